@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the game needs.
+# Safe to run again: packages already present are left alone, and the package
+# lists are refreshed only when something is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # engine libraries
+  libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
+  # windows
+  qt6-base-dev libgl-dev fonts-dejavu-core fonts-wine
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
+  # real-window tests and screenshots
+  xvfb xauth xdotool imagemagick
+  # mail hand-over and opening web pages
+  xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg -s "$p" >/dev/null 2>&1; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

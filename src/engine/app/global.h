@@ -1,0 +1,97 @@
+// Program-wide constants and small helpers shared by every subsystem.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pexo {
+
+// Fixed words and texts of the program. Files written under one value cannot
+// be read by a program that uses another, so these never change.
+namespace constants {
+inline constexpr std::string_view ProgramTitle = "Ciselna hra PEXO - OXEP";
+// Five upper-case letters inside the key string of every definition file.
+inline constexpr std::string_view ContainerKeyWord = "OXEPK";
+// Key string of the Blowfish cipher of the settings file.
+inline constexpr std::string_view SettingsKeyString = "PEXO-OXEP nastavenia 5x5 / kluc suboru";
+// Exactly 52 single-byte characters, written six times into every saved game.
+inline constexpr std::string_view NoticeText = "PEXO - OXEP ulozena hra 5x5 * (c) PEXO - OXEP autori";
+static_assert(NoticeText.size() == 52);
+// Factor of the start-up rule of the update check.
+inline constexpr int LaunchFactor = 7;
+// Key the help library is initialised with.
+inline constexpr std::string_view HelpKey = "PEXO-OXEP-HELP-5X5";
+// Default player name, used for the setting and when the settings are unreadable.
+inline constexpr std::string_view DefaultPlayerName = "Peter";
+inline constexpr std::string_view SupportAddress = "podpora@pexo-oxep.sk";
+inline constexpr std::string_view WebAddress = "https://www.pexo-oxep.sk/";
+inline constexpr std::string_view UpdateAddress = "https://www.pexo-oxep.sk/update/";
+inline constexpr std::string_view ProgramVersion = PEXO_VERSION;
+}  // namespace constants
+
+// The folder of the running executable (from /proc/self/exe), never the
+// working directory. Every data folder lies beside it.
+std::filesystem::path ProgramFolder();
+
+// The program's data folders, one spelling each.
+namespace folders {
+inline constexpr std::string_view Def = "DEF";
+inline constexpr std::string_view Ini = "INI";
+inline constexpr std::string_view Sav = "SAV";
+inline constexpr std::string_view Hlp = "HLP";
+inline constexpr std::string_view Dat = "DAT";
+inline constexpr std::string_view Tmp = "TMP";
+inline constexpr std::string_view Log = "LOG";
+}  // namespace folders
+
+// The shared linear congruential generator: s <- s * 513608991 + 1 (mod 2^32);
+// a draw below m is the top 32 bits of the new s times m. File formats (the
+// language signature, the register scrambler) depend on it bit for bit.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed = 0) : state_(seed) {}
+  void Seed(std::uint32_t seed) { state_ = seed; }
+  // Seeds from the high-resolution clock, for dealing.
+  void SeedFromClock();
+  std::uint32_t State() const { return state_; }
+  std::uint32_t Step() {
+    state_ = state_ * 513608991u + 1u;
+    return state_;
+  }
+  // A draw in 0 .. m-1; 0 when m is 0.
+  std::uint32_t Below(std::uint32_t m) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(Step()) * m) >> 32);
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// Pads `text` with '0' to `width` characters, on the left or the right. Empty
+// text or a width <= 0 gives the empty text; longer text is left as it is.
+std::string Pad(std::string_view text, int width, bool left = true);
+
+// The k-th field (from 1) of `text` split at `separator`; the last field runs
+// to the end; empty when there are fewer than k fields.
+std::string Field(std::string_view text, char separator, int k);
+
+// The characters of `text` sorted ascending ("4213" -> "1234").
+std::string SortDigits(std::string_view text);
+
+// Replaces the first occurrence of `placeholder`. Empty text gives empty text;
+// an empty placeholder gives `text`; a placeholder that does not occur gives
+// the empty text (messages rely on this to drop a malformed language text).
+std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value);
+
+// Replaces each of : / * \ ? > < | & " and the space by `replacement`.
+std::string SanitizeFileName(std::string_view text, std::string_view replacement);
+
+// Decimal text as a signed integer; nullopt-like fallback when not a number.
+// Leading and trailing blanks are not accepted, like a strict conversion.
+bool ParseInt(std::string_view text, long long& value);
+// Decimal text as an integer, `fallback` when it is not a number.
+long long IntOr(std::string_view text, long long fallback);
+
+}  // namespace pexo

@@ -1,0 +1,36 @@
+// Whole-file reading and safe replacing of files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "data/record_io.h"
+
+namespace pexo {
+
+// An input/output failure: a file that cannot be created, written or read,
+// or a record read past the end of its data ("Read beyond end of file").
+class InOutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
+
+// Reads a whole file. Returns nullopt when it does not exist or cannot be
+// read; throws InOutError when it is larger than `max_size` bytes, so a
+// hostile file is never read into memory whole.
+std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size);
+
+// Writes `data` to a temporary file beside `path`, flushes it to disk and
+// renames it over `path`, so that a crash leaves either the old or the new
+// file whole. Throws InOutError on failure (the old file is then untouched).
+void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// Appends `data` at byte `offset` of `path` (creating it), cutting the file
+// there first: used for record files whose damaged tail is overwritten.
+void WriteFileAt(const std::filesystem::path& path, std::uintmax_t offset, std::span<const std::uint8_t> data);
+
+}  // namespace pexo

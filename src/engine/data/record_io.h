@@ -1,0 +1,52 @@
+// Little-endian fields of fixed-layout records, read and written at their
+// offsets, and short strings (a length byte followed by a fixed capacity of
+// Windows-1250 characters; UTF-8 inside the program).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pexo {
+
+using Bytes = std::vector<std::uint8_t>;
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+template <typename T>
+T ReadLE(std::span<const std::uint8_t> data, std::size_t offset) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::uint8_t raw[sizeof(T)];
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    const std::size_t from = std::endian::native == std::endian::little ? i : sizeof(T) - 1 - i;
+    raw[i] = data[offset + from];
+  }
+  T value;
+  std::memcpy(&value, raw, sizeof(T));
+  return value;
+}
+
+template <typename T>
+void WriteLE(std::span<std::uint8_t> data, std::size_t offset, T value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::uint8_t raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    const std::size_t to = std::endian::native == std::endian::little ? i : sizeof(T) - 1 - i;
+    data[offset + to] = raw[i];
+  }
+}
+
+// A short string of `capacity` characters at `offset` (the length byte first).
+// A length byte above the capacity is taken as the capacity.
+std::string ReadShortString(std::span<const std::uint8_t> data, std::size_t offset, std::size_t capacity);
+// Writes `text` (UTF-8) as a short string, cut to `capacity` single-byte
+// characters. Bytes after the text are left as they are.
+void WriteShortString(std::span<std::uint8_t> data, std::size_t offset, std::size_t capacity,
+                      std::string_view text);
+
+}  // namespace pexo

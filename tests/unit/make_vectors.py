@@ -1,0 +1,37 @@
+# Computes the fixed vectors of the stream tests with other implementations
+# (Python hashlib and the cryptography package), independent of the engine.
+import hashlib, warnings
+warnings.filterwarnings("ignore")
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+def ecb(alg):
+    e = Cipher(alg, modes.ECB()).encryptor()
+    return lambda b: e.update(b)
+def hk(kind, keystr, pt):
+    d = hashlib.sha512(keystr.encode()).digest()
+    if kind=='aes': E=ecb(algorithms.AES(d[:32])); bs=16
+    else: E=ecb(algorithms.Blowfish(d[:56])); bs=8
+    prev = E(bytes(bs)); out=b''
+    full=len(pt)//bs*bs
+    for i in range(0,full,bs):
+        c=E(bytes(a^b for a,b in zip(pt[i:i+bs],prev))); out+=c; prev=c
+    if full<len(pt):
+        pad=E(prev); out+=bytes(a^b for a,b in zip(pt[full:],pad))
+    return out
+pt=bytes(range(40))
+print("aes", hk('aes',"PEXO test key",pt).hex())
+print("bf ", hk('bf',"PEXO test key",pt).hex())
+print("aes5", hk('aes',"PEXO test key",pt[:5]).hex())
+# signature of "abc": md5 then LCG seeded 3*len
+m=hashlib.md5(b"abc").digest(); s=9; o=''
+for b in m:
+    s=(s*513608991+1)&0xffffffff; r=(s*256)>>32; o+='%02X'%(b^r)
+print("sig", o)
+# scramble vector
+def scramble(data):
+    s=len(data)&0xffffffff; tot=0; out=bytearray()
+    for i,p in enumerate(data,1):
+        s=(s*513608991+1)&0xffffffff; k=s>>24; c=p^k; out.append(c)
+        tot=(tot+(p if p%2==0 else c))&0xffffffff
+        if i%32==0: s=tot; tot=0
+    return bytes(out)
+print("scr", scramble(bytes(range(70))).hex())

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "data/streams.h"
+
+namespace pexo {
+namespace {
+
+// Vectors computed by tests/unit/make_vectors.py with other implementations.
+constexpr const char* kKeyString = "PEXO test key";
+constexpr const char* kAesVector =
+    "cece380bc82628f31775c333f98641f5b515d09a875cf427ec45284907b620344932260b1a6ca70a";
+constexpr const char* kBlowfishVector =
+    "8a755751b9a1d300a059674391c4465dde3d0f5dd4aa3fba03269314a8660454e028a62cd62dfca1";
+
+std::string Hex(const Bytes& data) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (auto b : data) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+Bytes Counting(std::size_t n) {
+  Bytes data(n);
+  for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return data;
+}
+
+TEST(HashedKeyCipher, MatchesIndependentVectors) {
+  Bytes plain(40);
+  std::iota(plain.begin(), plain.end(), 0);
+  for (auto [kind, expected] : {std::pair{BlockCipherKind::Aes256, kAesVector},
+                                std::pair{BlockCipherKind::Blowfish448, kBlowfishVector}}) {
+    Bytes data = plain;
+    HashedKeyCipher cipher(kind, kKeyString);
+    cipher.Encipher(data);
+    EXPECT_EQ(Hex(data), expected);
+  }
+  // Shorter than one block: all tail, XORed with E(E(zero block)).
+  Bytes five(plain.begin(), plain.begin() + 5);
+  HashedKeyCipher(BlockCipherKind::Aes256, kKeyString).Encipher(five);
+  EXPECT_EQ(Hex(five), "ed61ae4d6c");
+}
+
+TEST(HashedKeyCipher, RoundTripsEveryLengthAndPiecesMatchOnePass) {
+  for (auto kind : {BlockCipherKind::Aes256, BlockCipherKind::Blowfish448}) {
+    HashedKeyCipher cipher(kind, kKeyString);
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 8192u, 8193u, 20000u}) {
+      const Bytes plain = Counting(n);
+      Bytes data = plain;
+      cipher.Encipher(data);
+      if (n >= 16) {
+        EXPECT_NE(data, plain);
+      }
+      Bytes again = data;
+      cipher.Decipher(again);
+      EXPECT_EQ(again, plain) << n;
+
+      // The same bytes fed in uneven pieces that are multiples of the block.
+      Bytes pieces = plain;
+      cipher.Reset();
+      std::size_t at = 0;
+      for (std::size_t len : {16u, 8192u, 48u}) {
+        if (at + len >= n) break;
+        cipher.EncipherPiece(std::span(pieces).subspan(at, len));
+        at += len;
+      }
+      cipher.EncipherPiece(std::span(pieces).subspan(at));
+      EXPECT_EQ(pieces, data) << n;
+    }
+  }
+}
+
+TEST(Compression, RoundTripAndEmptyStream) {
+  Bytes empty;
+  CompressStream(empty);
+  EXPECT_TRUE(empty.empty());
+  DecompressStream(empty);
+  EXPECT_TRUE(empty.empty());
+
+  const Bytes plain = Counting(100000);
+  Bytes data = plain;
+  CompressStream(data);
+  ASSERT_GE(data.size(), 4u);
+  EXPECT_EQ(data[0], 'B');
+  EXPECT_EQ(data[1], 'Z');
+  EXPECT_EQ(data[3], '9');  // block size 9
+  DecompressStream(data);
+  EXPECT_EQ(data, plain);
+}
+
+TEST(Compression, DamagedDataAndTheInflateLimit) {
+  Bytes garbage = Counting(300);
+  EXPECT_THROW(DecompressStream(garbage), StreamError);
+
+  Bytes data = Counting(100000);
+  CompressStream(data);
+  Bytes truncated(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(data.size() / 2));
+  EXPECT_THROW(DecompressStream(truncated), StreamError);
+
+  // Ten megabytes of zeros inflate only as far as the limit.
+  Bytes bomb(10u << 20, 0);
+  CompressStream(bomb);
+  EXPECT_LT(bomb.size(), 1000u);
+  DecompressStream(bomb, 36384);
+  EXPECT_EQ(bomb.size(), 36384u);
+}
+
+TEST(StreamSignature, MatchesIndependentVectorAndDependsOnLength) {
+  const Bytes abc = {'a', 'b', 'c'};
+  EXPECT_EQ(StreamSignature(abc), "8361A2DB6052761283554713A39EC973");
+  const Bytes abcd = {'a', 'b', 'c', 'd'};
+  const std::string sig = StreamSignature(abcd);
+  EXPECT_EQ(sig.size(), 32u);
+  EXPECT_EQ(sig.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+}
+
+TEST(TempFolder, EndsWithSeparator) {
+  const std::string folder = TempFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+}
+
+}  // namespace
+}  // namespace pexo
