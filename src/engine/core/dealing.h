@@ -1,0 +1,44 @@
+// Making a puzzle as New game needs it: a square the register does not hold,
+// the revealed cells, the sum captions and the aid list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/global.h"
+#include "core/board.h"
+#include "core/puzzle_rules.h"
+
+namespace pexo {
+
+class SquareRegister;
+
+// The caption a sum label shows: side labels that take part (padded to two
+// digits, "07"), and "Label8" / "Label9" for visible diagonals (unpadded, "9").
+struct LabelCaption {
+  std::string name;
+  std::string caption;
+  friend bool operator==(const LabelCaption&, const LabelCaption&) = default;
+};
+
+struct SumsAndAids {
+  std::vector<LabelCaption> captions;
+  // Lines "SS = digits", in ascending character order, without duplicates.
+  std::vector<std::string> aidList;
+};
+
+// Captions and aid lines of the labels of `rules` for the square `solution`.
+SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution);
+
+struct DealtPuzzle {
+  Board board;  // solution and givens; entries empty
+  SumsAndAids sums;
+};
+
+// Generates a square (not one of `squares` when `uniqueSquares`), reveals
+// cells by the rules (`revealCount` below 4 counts as 7), computes sums and
+// aids and, when `uniqueSquares`, adds the square to `squares`.
+DealtPuzzle MakePuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, SquareRegister& squares,
+                       Random& random);
+
+}  // namespace pexo

@@ -1,0 +1,32 @@
+// What a game type decides about dealing a puzzle, independent of the byte
+// layout of the definition record: the reveal, the highest digit and the sum
+// labels with their formulas.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pexo {
+
+// One side sum label ("Label25" ... ): visible or not, and its formula, cell
+// codes joined by "+" ("11+12+21"). It takes part when it is visible and its
+// formula is longer than 2 characters.
+struct SideLabel {
+  std::string name;
+  bool visible = false;
+  std::string formula;
+};
+
+struct PuzzleRules {
+  int maxDigit = 5;
+  // true: reveal `RevealCount` random cells; false: reveal `revealPattern`.
+  bool randomReveal = true;
+  std::array<bool, 25> revealPattern{};  // row by row
+  // The 20 side labels in the window's order.
+  std::vector<SideLabel> sideLabels;
+  bool diagonal1Visible = false;  // Label8: cells 11, 22, 33, 44, 55
+  bool diagonal2Visible = false;  // Label9: cells 15, 24, 33, 42, 51
+};
+
+}  // namespace pexo
