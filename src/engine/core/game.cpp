@@ -1,0 +1,393 @@
+#include "core/game.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/text_codec.h"
+#include "core/dealing.h"
+
+namespace pexo {
+namespace {
+
+constexpr std::size_t kPlayerNameCapacity = 32;
+
+// Reports and error-list lines are compared without regard to case.
+bool SameLine(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+bool Holds(const std::vector<std::string>& lines, std::string_view line) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return SameLine(l, line); });
+}
+
+// Seconds shown by a clock caption "H:MM:SS"; -1 when it is not one.
+long long ClockSeconds(std::string_view caption) {
+  const std::string h = Field(caption, ':', 1), m = Field(caption, ':', 2), s = Field(caption, ':', 3);
+  long long hv = 0, mv = 0, sv = 0;
+  if (!ParseInt(h, hv) || !ParseInt(m, mv) || !ParseInt(s, sv)) return -1;
+  return hv * 3600 + mv * 60 + sv;
+}
+
+}  // namespace
+
+Game::Game(const Clock& clock, TextLookup texts) : clock_(clock), texts_(std::move(texts)) {}
+
+DateTime Game::NoBestTime() { return EncodeTime(23, 59, 59); }
+
+// ---------------------------------------------------------------- game types
+
+bool Game::ApplyGameType(GameTypeSetup setup) {
+  if (gameRunning_) return false;
+  gameType_ = std::move(setup);
+  definitionPath_ = gameType_.definitionPath;
+  ClearCells();
+  gameTypeLoaded_ = true;
+  progressPercent_ = 0;
+  // The side captions of the previous type go; the diagonal captions stay
+  // until the next New game.
+  for (auto it = captions_.begin(); it != captions_.end();) {
+    if (it->first != "Label8" && it->first != "Label9")
+      it = captions_.erase(it);
+    else
+      ++it;
+  }
+  ChooseDifficulty(kMediumDifficulty);
+  puzzleReady_ = false;
+  return true;
+}
+
+bool Game::ChooseDifficulty(int level) {
+  if (gameRunning_ || level < 0 || level >= kDifficultyCount) return false;
+  difficulty_ = level;
+  revealCount_ = gameType_.difficultyTags[static_cast<std::size_t>(level)];
+  puzzleReady_ = false;
+  gameRunning_ = false;
+  buttons_.start = false;
+  progressPercent_ = 0;
+  board_.entries.fill(0);
+  gameModified_ = false;
+  ClearCells();
+  EmptyFormulaCaptions();
+  return true;
+}
+
+bool Game::DifficultyOffered(int level) const {
+  return level >= 0 && level < kDifficultyCount && gameType_.difficultyTags[static_cast<std::size_t>(level)] >= 1;
+}
+
+std::string Game::WindowCaption() const {
+  if (!gameTypeLoaded_) return texts_(text_id::ProgramTitle);
+  return texts_(text_id::ProgramTitle) + " --> " + gameType_.name;
+}
+
+void Game::EmptyFormulaCaptions() {
+  for (const SideLabel& label : gameType_.rules.sideLabels)
+    if (!label.formula.empty()) captions_.erase(label.name);
+}
+
+// ---------------------------------------------------------------- course
+
+void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) {
+  errorList_.clear();
+  board_.entries.fill(0);
+  gameModified_ = false;
+  progressPercent_ = 0;
+  ClearCells();
+  if (revealCount_ < 4) revealCount_ = 7;
+
+  random.SeedFromClock();
+  DealtPuzzle dealt = MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
+  board_.solution = dealt.board.solution;
+  board_.givens = dealt.board.givens;
+  // Showing a revealed digit is a change of its cell, so it is recorded in
+  // the entries too; Start clears those again.
+  for (int i = 0; i < kCellCount; ++i)
+    if (board_.givens[static_cast<std::size_t>(i)] != 0)
+      CellChanged(CodeOfIndex(i), std::to_string(board_.givens[static_cast<std::size_t>(i)]));
+
+  puzzleReady_ = true;
+  buttons_ = {true, false, false};
+  gameTypeId_ = gameType_.gameTypeId;
+  errorCount_ = 0;
+  askPlayerName_ = true;
+
+  // Captions of the previous puzzle's diagonals are replaced, or dropped
+  // when the type shows none.
+  captions_.clear();
+  for (LabelCaption& c : dealt.sums.captions) captions_[c.name] = std::move(c.caption);
+  aidList_ = std::move(dealt.sums.aidList);
+  gameModified_ = false;
+}
+
+Game::StartRequest Game::BeginStart(std::string_view settingsName, Random& random) {
+  gameModified_ = true;
+  gameRunning_ = true;
+  for (int i = 0; i < kCellCount; ++i)
+    if (board_.givens[static_cast<std::size_t>(i)] != 0) board_.entries[static_cast<std::size_t>(i)] = 0;
+  for (CellView& cell : cells_)
+    if (cell.text.empty()) cell.enabled = true;
+
+  playerName_ = Utf8Left(settingsName, kPlayerNameCapacity);
+  if (playerName_.empty()) {
+    random.SeedFromClock();
+    playerName_ = texts_(text_id::DefaultPlayer) + " #" + Pad(std::to_string(random.Below(1000) + 1), 3);
+  }
+  StartRequest request;
+  request.askName = askPlayerName_;
+  request.proposedName = playerName_;
+  return request;
+}
+
+Game::StartResult Game::FinishStart(std::optional<std::string> answer) {
+  if (askPlayerName_) {
+    if (answer) playerName_ = Utf8Left(*answer, kPlayerNameCapacity);
+    askPlayerName_ = false;
+  }
+  const bool blank = std::all_of(playerName_.begin(), playerName_.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  if (blank) {
+    playerName_.clear();
+    return StartResult::EmptyName;
+  }
+  playerLabel_ = playerName_;
+  buttons_ = {false, true, true};
+  timers_ = {true, false, true};
+  clockVisible_ = true;
+  startTime_ = clock_.Now();
+  currentTime_ = startTime_;
+  return StartResult::Started;
+}
+
+void Game::Stop() {
+  for (CellView& cell : cells_)
+    if (cell.text.empty()) cell.enabled = false;
+  buttons_ = {true, false, false};
+  timers_ = {false, false, false};
+  clockVisible_ = true;
+  gameRunning_ = false;
+}
+
+void Game::BeginPause() {
+  timers_.blink = true;
+  timers_.clock = false;
+  buttons_.pause = false;
+}
+
+void Game::EndPause(std::int64_t takenOffMs) {
+  startTime_ = MsToDays(DaysToMs(startTime_) + std::max<std::int64_t>(takenOffMs, 0));
+  buttons_.pause = gameRunning_;
+  timers_.blink = false;
+  clockVisible_ = true;
+  timers_.clock = gameRunning_;
+}
+
+bool Game::ClockTick() {
+  currentTime_ = clock_.Now();
+  const DateTime elapsed = currentTime_ - startTime_;
+  const std::string caption = FormatLongTime(elapsed);
+  elapsedTime_ = elapsed;
+  if (caption == clockCaption_) return false;
+  clockCaption_ = caption;
+  return true;
+}
+
+std::string Game::BestTimeCaption() const {
+  if (DecodeDateTime(bestTime_).hour == 23) return "-";
+  return FormatLongTime(bestTime_);
+}
+
+FileMenuState Game::FileMenu() const {
+  FileMenuState menu;
+  menu.newGame = gameTypeLoaded_ && !gameRunning_;
+  menu.saveGame = gameTypeLoaded_ && puzzleReady_ && gameModified_;
+  menu.loadGame = !gameRunning_;
+  menu.showSolution = gameTypeLoaded_ && puzzleReady_ && ClockSeconds(clockCaption_) >= 30;
+  return menu;
+}
+
+// ---------------------------------------------------------------- cells
+
+void Game::ClearCells() {
+  for (CellView& cell : cells_) cell = CellView{};
+}
+
+void Game::SetCellText(int index, std::string text) { cells_[static_cast<std::size_t>(index)].text = std::move(text); }
+
+void Game::CellChanged(int code, std::string_view text) {
+  if (!IsCellCode(code)) return;
+  const int index = CellIndex(code);
+  SetCellText(index, std::string(text));
+  long long v = 0;
+  if (!ParseInt(text, v) || v < 0) v = 0;
+  board_.entries[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(v);
+  UpdateProgress();
+  if (gameRunning_) gameModified_ = true;
+}
+
+bool Game::CellLeft(int code) {
+  if (!IsCellCode(code)) return false;
+  const std::string& text = Cell(code).text;
+  long long v = 0;
+  if (!ParseInt(text, v)) v = 1111;
+  if (v > gameType_.rules.maxDigit && !text.empty()) {
+    CellChanged(code, std::to_string(gameType_.rules.maxDigit));
+    return true;
+  }
+  return false;
+}
+
+void Game::UpdateProgress() {
+  int empty = 0, hidden = 0;
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (board_.givens[k] == 0) {
+      ++hidden;
+      if (board_.entries[k] == 0) ++empty;
+    }
+  }
+  // With every cell revealed there is nothing left to fill: the board is complete.
+  progressPercent_ = hidden == 0 ? 100.0 : 100.0 - static_cast<double>(empty) / hidden * 100.0;
+}
+
+std::string Game::ProgressCaption(char decimalSeparator) const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", progressPercent_);
+  std::string text = buf;
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return text + " %";
+}
+
+std::string Game::Caption(const std::string& label) const {
+  auto it = captions_.find(label);
+  return it == captions_.end() ? std::string() : it->second;
+}
+
+// ---------------------------------------------------------------- check
+
+std::string Game::Format(int id, long long a, long long b, long long c) const {
+  std::string text = Replace(texts_(id), "#1", std::to_string(a));
+  text = Replace(text, "#2", std::to_string(b));
+  return Replace(text, "#3", std::to_string(c));
+}
+
+void Game::Report(const std::string& line) {
+  if (Holds(messages_, line)) return;
+  messages_.push_back(line);
+  if (!Holds(errorList_, line)) errorList_.push_back(line);
+}
+
+Game::CheckOutcome Game::CheckTick() {
+  CheckOutcome outcome;
+  messages_.clear();
+  const Grid& e = board_.entries;
+  const Grid& g = board_.givens;
+  auto at = [](int r, int c) { return static_cast<std::size_t>(CellIndex(r, c)); };
+
+  bool full = true;
+  for (int r = 1; r <= kBoardSize; ++r)
+    for (int d = 1; d <= kBoardSize; ++d) {
+      int k = 0;
+      for (int c = 1; c <= kBoardSize; ++c) {
+        if (e[at(r, c)] == d || g[at(r, c)] == d) ++k;
+        if (e[at(r, c)] == 0 && g[at(r, c)] == 0) full = false;
+        if (k >= 2) Report(Format(text_id::RowRepeat, r, k, d));
+      }
+    }
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int d = 1; d <= kBoardSize; ++d) {
+      int k = 0;
+      for (int r = 1; r <= kBoardSize; ++r) {
+        if (e[at(r, c)] == d || g[at(r, c)] == d) ++k;
+        if (k >= 2) Report(Format(text_id::ColumnRepeat, c, k, d));
+      }
+    }
+
+  errorCount_ = static_cast<std::uint32_t>(errorList_.size());
+  int remark = 0;
+  if (errorCount_ == 0) remark = text_id::RemarkNone;
+  else if (errorCount_ <= 2) remark = text_id::RemarkFew;
+  else if (errorCount_ <= 7) remark = text_id::RemarkSome;
+  else if (errorCount_ <= 14) remark = text_id::RemarkLots;
+  else if (errorCount_ <= 1000) remark = text_id::RemarkMany;
+  if (remark != 0) {
+    const std::string line = texts_(remark);
+    if (!Holds(messages_, line)) messages_.push_back(line);
+  }
+
+  if (!full) return outcome;
+
+  bool sumsRight = true;
+  for (int r = 1; r <= kBoardSize; ++r) {
+    int s = 0;
+    for (int c = 1; c <= kBoardSize; ++c) s += e[at(r, c)] + g[at(r, c)];
+    if (s != 15) {
+      sumsRight = false;
+      ++errorCount_;
+      Report(Format(text_id::RowSum, r, s, 15));
+    }
+  }
+  for (int c = 1; c <= kBoardSize; ++c) {
+    int s = 0;
+    for (int r = 1; r <= kBoardSize; ++r) s += e[at(r, c)] + g[at(r, c)];
+    if (s != 15) {
+      sumsRight = false;
+      ++errorCount_;
+      Report(Format(text_id::ColumnSum, c, s, 15));
+    }
+  }
+
+  // The diagonal captions are compared with the solution they were computed
+  // from; they differ only when a caption is out of date. The board counts as
+  // right when either diagonal is not shown or either comparison matches.
+  const Grid& sol = board_.solution;
+  const int diag1 = sol[at(1, 1)] + sol[at(2, 2)] + sol[at(3, 3)] + sol[at(4, 4)] + sol[at(5, 5)];
+  const int diag2 = sol[at(1, 5)] + sol[at(2, 4)] + sol[at(3, 3)] + sol[at(4, 2)] + sol[at(5, 1)];
+  const bool d1 = gameType_.rules.diagonal1Visible, d2 = gameType_.rules.diagonal2Visible;
+  bool match1 = false, match2 = false;
+  if (d1) {
+    match1 = IntOr(Caption("Label8"), 0) == diag1;
+    if (!match1) {
+      ++errorCount_;
+      Report(texts_(text_id::Diagonal1Sum));
+    }
+  }
+  if (d2) {
+    match2 = IntOr(Caption("Label9"), 0) == diag2;
+    if (!match2) {
+      ++errorCount_;
+      Report(texts_(text_id::Diagonal2Sum));
+    }
+  }
+  const bool diagonalsRight = !d1 || !d2 || match1 || match2;
+  if (sumsRight && diagonalsRight) Win(outcome);
+  return outcome;
+}
+
+void Game::Win(CheckOutcome& outcome) {
+  errorList_.clear();
+  const DateTime taken = currentTime_ - startTime_;
+  if (taken < bestTime_) bestTime_ = taken;
+  Stop();
+  outcome.won = true;
+  outcome.winMessage = texts_(text_id::Solved) + " " + clockCaption_;
+  SolvedGame solved;
+  solved.gameTypeId = gameTypeId_;
+  solved.gameName = Utf8Left(gameType_.name, 32);
+  solved.playerName = Utf8Left(playerName_, 32);
+  solved.finishedAt = clock_.Now();
+  solved.elapsed = elapsedTime_;
+  solved.errorCount = errorCount_;
+  outcome.solved = std::move(solved);
+}
+
+// ---------------------------------------------------------------- pause
+
+std::string PauseMeter::Tick(DateTime now) {
+  last_ = now;
+  return FormatLongTime(last_ - start_);
+}
+
+}  // namespace pexo

@@ -1,0 +1,254 @@
+// The course of one game: New game, Start, Stop, Pause, the clock, cell
+// input, the once-a-second board check and the win. The window calls one
+// operation per event and shows the state it reads back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "core/board.h"
+#include "core/puzzle_rules.h"
+
+namespace pexo {
+
+class SquareRegister;
+
+// Fetches a language text by its number.
+using TextLookup = std::function<std::string(int id)>;
+
+// Language texts the game shows.
+namespace text_id {
+inline constexpr int ProgramTitle = 0;
+inline constexpr int AidsTitle = 21;
+inline constexpr int NameCaption = 63;
+inline constexpr int SaveQuestion = 64, SaveQuestionCaption = 65;
+inline constexpr int EmptyName = 66, EmptyNameCaption = 67;
+inline constexpr int RowRepeat = 73, ColumnRepeat = 74, RowSum = 75, ColumnSum = 76;
+inline constexpr int Diagonal1Sum = 77, Diagonal2Sum = 78;
+inline constexpr int Solved = 131, SolvedCaption = 132;
+inline constexpr int AidsComputing = 161;
+inline constexpr int DefaultPlayer = 166;
+inline constexpr int RemarkMany = 169, RemarkLots = 170, RemarkSome = 171, RemarkFew = 172, RemarkNone = 173;
+}  // namespace text_id
+
+// The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,
+// Velmitazka1, Ultratazka1.
+inline constexpr int kDifficultyCount = 5;
+inline constexpr int kMediumDifficulty = 1;
+
+// What applying a game type hands to the game.
+struct GameTypeSetup {
+  std::string name;
+  std::int64_t gameTypeId = 0;
+  std::string definitionPath;
+  PuzzleRules rules;
+  // Cells each level reveals; 0 = the level is not offered.
+  std::array<int, kDifficultyCount> difficultyTags{};
+};
+
+// One cell as the window shows it.
+struct CellView {
+  std::string text;
+  bool enabled = false;
+};
+
+// A won game, as the history of solved puzzles records it.
+struct SolvedGame {
+  std::int64_t gameTypeId = 0;
+  std::string gameName;
+  std::string playerName;
+  DateTime finishedAt = 0;
+  DateTime elapsed = 0;
+  std::uint32_t errorCount = 0;
+};
+
+struct FileMenuState {
+  bool newGame = false;
+  bool saveGame = false;
+  bool loadGame = false;
+  bool showSolution = false;
+};
+
+struct ButtonsState {
+  bool start = false;
+  bool stop = false;
+  bool pause = false;
+};
+
+struct TimersState {
+  bool clock = false;  // Timer1, 250 ms
+  bool blink = false;  // Timer2, 500 ms
+  bool check = false;  // Timer3, 1000 ms
+};
+
+// The time of a game is measured on full date-time values, not on the time of
+// day, so a game played across midnight keeps a right, positive time.
+class Game {
+ public:
+  Game(const Clock& clock, TextLookup texts);
+
+  // --- game types and difficulty
+  // Applies a game type; ignored (false) while the clock runs.
+  bool ApplyGameType(GameTypeSetup setup);
+  // A game type that could not be read: only the definition path is emptied.
+  void GameTypeFailed() { definitionPath_.clear(); }
+  // Chooses a difficulty level 0..4; ignored (false) while the clock runs.
+  bool ChooseDifficulty(int level);
+  int Difficulty() const { return difficulty_; }
+  bool DifficultyOffered(int level) const;
+  const GameTypeSetup& GameType() const { return gameType_; }
+  std::string WindowCaption() const;
+
+  // --- the course of a game
+  // Deals a new puzzle. Asking whether to save a changed game comes first and
+  // belongs to the caller.
+  void NewGame(SquareRegister& squares, Random& random, bool uniqueSquares);
+
+  struct StartRequest {
+    bool askName = false;      // show the name prompt with `proposedName`
+    std::string proposedName;  // the default of the prompt
+  };
+  enum class StartResult { Started, EmptyName };
+  // Start, before the name prompt: the game counts as running and the empty
+  // cells open. `settingsName` is the name of the settings.
+  StartRequest BeginStart(std::string_view settingsName, Random& random);
+  // Start, after the prompt: `answer` is the name typed, nullopt when the
+  // prompt was cancelled or not shown.
+  StartResult FinishStart(std::optional<std::string> answer);
+  void Stop();
+  void BeginPause();
+  // Ends the pause; `takenOffMs` is the pause length to keep out of the
+  // solving time (0 when the pause window was not closed with OK).
+  void EndPause(std::int64_t takenOffMs);
+
+  // Timer1: returns true when the clock caption changed.
+  bool ClockTick();
+  // Timer2.
+  void BlinkTick() { clockVisible_ = !clockVisible_; }
+
+  // --- cell input
+  // The text of a cell changed (typed, deleted, or written by the program).
+  void CellChanged(int code, std::string_view text);
+  // The focus left a cell: a digit above the highest becomes the highest.
+  // Returns true when the cell was changed and the focus should stay there.
+  bool CellLeft(int code);
+
+  // --- the board check (Timer3)
+  struct CheckOutcome {
+    bool won = false;
+    std::optional<SolvedGame> solved;  // the history entry of a won game
+    std::string winMessage;            // text 131 and the time
+  };
+  CheckOutcome CheckTick();
+
+  // --- what the window shows
+  const Board& GetBoard() const { return board_; }
+  const std::array<CellView, kCellCount>& Cells() const { return cells_; }
+  const CellView& Cell(int code) const { return cells_[static_cast<std::size_t>(CellIndex(code))]; }
+  // Sum-label captions by label name ("Label25", "Label8"); absent = empty.
+  std::string Caption(const std::string& label) const;
+  const std::map<std::string, std::string>& Captions() const { return captions_; }
+  const std::vector<std::string>& AidList() const { return aidList_; }
+  const std::vector<std::string>& Messages() const { return messages_; }  // Memo4
+  const std::vector<std::string>& ErrorList() const { return errorList_; }
+  std::uint32_t ErrorCount() const { return errorCount_; }
+  double ProgressPercent() const { return progressPercent_; }
+  // "5.56 %", two decimals with the given decimal separator.
+  std::string ProgressCaption(char decimalSeparator) const;
+  const std::string& ClockCaption() const { return clockCaption_; }
+  bool ClockVisible() const { return clockVisible_; }
+  std::string BestTimeCaption() const;
+  const std::string& PlayerLabel() const { return playerLabel_; }
+  FileMenuState FileMenu() const;
+  ButtonsState Buttons() const { return buttons_; }
+  TimersState Timers() const { return timers_; }
+
+  // --- the flags and values of the game
+  bool GameRunning() const { return gameRunning_; }
+  bool GameModified() const { return gameModified_; }
+  bool PuzzleReady() const { return puzzleReady_; }
+  bool GameTypeLoaded() const { return gameTypeLoaded_; }
+  bool AskPlayerName() const { return askPlayerName_; }
+  const std::string& PlayerName() const { return playerName_; }
+  DateTime StartTime() const { return startTime_; }
+  DateTime CurrentTime() const { return currentTime_; }
+  DateTime ElapsedTime() const { return elapsedTime_; }
+  DateTime BestTime() const { return bestTime_; }
+  int RevealCount() const { return revealCount_; }
+  const std::string& DefinitionPath() const { return definitionPath_; }
+  std::int64_t GameTypeId() const { return gameTypeId_; }
+
+  void SetBestTime(DateTime best) { bestTime_ = best; }
+  void SetGameModified(bool modified) { gameModified_ = modified; }
+
+  // The default best time, 23:59:59, means there is none yet.
+  static DateTime NoBestTime();
+
+ private:
+  void ClearCells();
+  void SetCellText(int index, std::string text);
+  void UpdateProgress();
+  void EmptyFormulaCaptions();
+  void Report(const std::string& line);
+  std::string Format(int id, long long a, long long b, long long c) const;
+  void Win(CheckOutcome& outcome);
+
+  const Clock& clock_;
+  TextLookup texts_;
+
+  GameTypeSetup gameType_;
+  std::string definitionPath_;
+  int difficulty_ = kMediumDifficulty;
+  int revealCount_ = 0;
+
+  Board board_;
+  std::array<CellView, kCellCount> cells_{};
+  std::map<std::string, std::string> captions_;
+  std::vector<std::string> aidList_;
+  std::vector<std::string> messages_;
+  std::vector<std::string> errorList_;
+  std::uint32_t errorCount_ = 0;
+  double progressPercent_ = 0;
+
+  bool gameRunning_ = false;
+  bool gameModified_ = false;
+  bool puzzleReady_ = false;
+  bool gameTypeLoaded_ = false;
+  bool askPlayerName_ = false;
+  std::string playerName_;
+  std::string playerLabel_ = "-";
+  std::int64_t gameTypeId_ = 0;
+
+  DateTime startTime_ = 0;
+  DateTime currentTime_ = 0;
+  DateTime elapsedTime_ = 0;
+  DateTime bestTime_ = NoBestTime();
+  std::string clockCaption_ = "0:00:00";
+  bool clockVisible_ = true;
+
+  ButtonsState buttons_;
+  TimersState timers_;
+};
+
+// The pause window's measure: the length shown is the one of the last refresh.
+class PauseMeter {
+ public:
+  void Begin(DateTime now) { start_ = last_ = now; }
+  // A refresh (every 600 ms): returns the length to show.
+  std::string Tick(DateTime now);
+  std::int64_t LengthMs() const { return DaysToMs(last_ - start_); }
+
+ private:
+  DateTime start_ = 0;
+  DateTime last_ = 0;
+};
+
+}  // namespace pexo
