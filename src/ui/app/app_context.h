@@ -1,0 +1,41 @@
+// What the windows share for the whole run: the program folder, the clock,
+// the random generator, the language texts, the register of dealt squares
+// and the user's settings.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "core/game.h"
+
+class QWidget;
+
+namespace pexo {
+class SquareRegister;
+}
+
+namespace pexo::ui {
+
+struct AppContext {
+  std::filesystem::path programFolder = ProgramFolder();
+  const Clock* clock = nullptr;
+  Random random;
+  SquareRegister* squares = nullptr;
+  // Language text by number, and the translation pass over a window.
+  TextLookup texts;
+  std::function<void(QWidget*)> translate;
+  // The user's settings: never deal a square twice, and the player's name.
+  std::function<bool()> uniqueSquares;
+  std::function<std::string()> playerName;
+  // Records a solved puzzle in the history.
+  std::function<void(const SolvedGame&)> recordWin;
+};
+
+inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace pexo::ui

@@ -1,0 +1,601 @@
+#include "core/main_f.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "core/riesenie5x5_f.h"
+#include "core/shape.h"
+#include "windows/pausicka_f.h"
+
+namespace pexo::ui {
+namespace {
+
+// Geometry of the board page, in client pixels.
+constexpr std::array<int, 5> kCellX = {48, 101, 156, 211, 265};
+constexpr std::array<int, 5> kCellW = {49, 51, 51, 50, 52};
+constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
+constexpr std::array<int, 5> kCellH = {42, 43, 42, 43, 43};
+constexpr std::array<int, 5> kWallX = {44, 97, 152, 207, 261};
+constexpr std::array<int, 5> kWallW = {57, 59, 59, 58, 60};
+constexpr std::array<int, 6> kHWallY = {66, 113, 160, 208, 255, 303};
+constexpr std::array<int, 6> kVWallX = {44, 97, 152, 207, 261, 317};
+constexpr std::array<int, 5> kVWallY = {66, 113, 160, 208, 255};
+constexpr std::array<int, 5> kLabelRowY = {80, 126, 174, 223, 271};
+constexpr std::array<int, 5> kLabelColumnX = {59, 113, 169, 223, 279};
+// Sum labels by group (left, right, above, below) and item (row or column).
+const std::array<std::array<const char*, 5>, 4> kSideLabels = {{
+    {"Label25", "Label26", "Label27", "Label28", "Label29"},
+    {"Label30", "Label31", "Label32", "Label33", "Label34"},
+    {"Label19", "Label11", "Label20", "Label16", "Label21"},
+    {"Label17", "Label18", "Label22", "Label23", "Label24"},
+}};
+constexpr std::array<const char*, kDifficultyCount> kDifficultyNames = {"Lahka1", "Stredna1", "Tazka1",
+                                                                         "Velmitazka1", "Ultratazka1"};
+constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
+    "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int pixels = 15,
+                  bool bold = true) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(PixelFont(pixels, bold));
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+  auto* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+TForm_main::TForm_main(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), game_(*context.clock, context.texts) {
+  setObjectName(QStringLiteral("Form_main"));
+  setWindowTitle(QStringLiteral("Ciselna hra PEXO - OXEP~0"));
+  setFont(PixelFont(15, false));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  createMenus();
+  createBoard();
+  createRightSide();
+  createTimers();
+  solution_ = new TForm_riesenie5x5(this);
+  pause_ = new TForm_pauzicka(context_, this);
+  connect(solution_, &TForm_riesenie5x5::closed, this, [this] { Ukazriesenie261->setChecked(false); });
+  // The client area is 785 x 400 below the menu; the window cannot be resized.
+  centralWidget()->setFixedSize(785, 400);
+  setFixedSize(785, 400 + menuBar()->sizeHint().height());
+}
+
+TForm_main::~TForm_main() = default;
+
+QString TForm_main::text(int id) const { return ToQString(context_.texts(id)); }
+
+void TForm_main::message(int textId, int captionId, int icon) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), text(captionId), text(textId), QMessageBox::Ok, this);
+  box.exec();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TForm_main::createBoard() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client);
+
+  JvPageList1 = new QStackedWidget(client);
+  JvPageList1->setObjectName(QStringLiteral("JvPageList1"));
+  JvPageList1->setGeometry(0, 0, 367, 400);
+  JvStandardPage2 = new QWidget(JvPageList1);
+  JvStandardPage2->setObjectName(QStringLiteral("JvStandardPage2"));
+  JvPageList1->addWidget(JvStandardPage2);
+  QWidget* page = JvStandardPage2;
+
+  auto* bevel = new QFrame(page);
+  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  bevel->setGeometry(3, 31, 361, 302);
+
+  auto* outline = new Shape(Shape::Kind::Outline, 2, page);
+  outline->setObjectName(QStringLiteral("Shape1"));
+  outline->setGeometry(47, 69, 271, 234);
+
+  // Thin lines between the cells: verticals Shape2..5, horizontals Shape6..9.
+  const QColor thin(0x80, 0x80, 0x80);
+  const std::array<int, 4> vx = {100, 154, 209, 263};
+  const std::array<int, 4> hy = {115, 162, 209, 256};
+  for (int i = 0; i < 4; ++i) {
+    auto* v = new Shape(Shape::Kind::Filled, 1, page, thin);
+    v->setObjectName(QStringLiteral("Shape%1").arg(2 + i));
+    v->setGeometry(vx[static_cast<std::size_t>(i)], 69, 1, 233);
+    auto* h = new Shape(Shape::Kind::Filled, 1, page, thin);
+    h->setObjectName(QStringLiteral("Shape%1").arg(6 + i));
+    h->setGeometry(47, hy[static_cast<std::size_t>(i)], 270, 1);
+  }
+
+  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= 5; ++c) {
+      auto* cell = new QLineEdit(page);
+      const int code = CellCode(r, c);
+      cell->setObjectName(QStringLiteral("M1_R%1").arg(code));
+      cell->setProperty("Tag", code);
+      cell->setMaxLength(1);
+      cell->setValidator(digits);
+      cell->setAlignment(Qt::AlignCenter);
+      cell->setFrame(false);
+      cell->setFont(PixelFont(39, true));
+      cell->setTextMargins(0, 0, 0, 0);
+      cell->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
+                                         "QLineEdit:disabled { color: #6d6d6d; }"));
+      cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
+                        kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
+      cell->setEnabled(false);
+      cell->installEventFilter(this);
+      connect(cell, &QLineEdit::textEdited, this, [this, cell](const QString& t) { M1_R11Change(cell, t); });
+      cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+    }
+
+  // Wall segments: Shape28..57 horizontal (above row i+1, i = 0..5, over
+  // column c), Shape58..87 vertical (in row r, left of column x, x = 6 right
+  // of column 5). Their Tags are above 100.
+  int shape = 28;
+  for (int i = 0; i < 6; ++i)
+    for (int c = 1; c <= 5; ++c, ++shape) {
+      auto* wall = new Shape(Shape::Kind::Filled, 2, page);
+      wall->setObjectName(QStringLiteral("Shape%1").arg(shape));
+      wall->setTag(100 + 10 * (i + 1) + c);
+      wall->setGeometry(kWallX[static_cast<std::size_t>(c - 1)], kHWallY[static_cast<std::size_t>(i)],
+                        kWallW[static_cast<std::size_t>(c - 1)], 4);
+      wall->hide();
+      walls_[wall->objectName()] = wall;
+    }
+  for (int r = 1; r <= 5; ++r)
+    for (int x = 1; x <= 6; ++x, ++shape) {
+      auto* wall = new Shape(Shape::Kind::Filled, 4, page);
+      wall->setObjectName(QStringLiteral("Shape%1").arg(shape));
+      wall->setTag(200 + 10 * r + x);
+      const int top = kVWallY[static_cast<std::size_t>(r - 1)];
+      const int bottom = r < 5 ? kVWallY[static_cast<std::size_t>(r)] + 4 : kHWallY[5] + 4;
+      wall->setGeometry(kVWallX[static_cast<std::size_t>(x - 1)], top, 4, bottom - top);
+      wall->hide();
+      walls_[wall->objectName()] = wall;
+    }
+
+  auto addSumLabel = [&](const char* name, int x, int y) {
+    auto* label = new QLabel(QStringLiteral("00"), page);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(PixelFont(21, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(x, y, 34, 25);
+    label->hide();
+    sumLabels_[label->objectName()] = label;
+  };
+  for (int k = 0; k < 5; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    addSumLabel(kSideLabels[0][i], 13, kLabelRowY[i]);
+    addSumLabel(kSideLabels[1][i], 326, kLabelRowY[i]);
+    addSumLabel(kSideLabels[2][i], kLabelColumnX[i], 40);
+    addSumLabel(kSideLabels[3][i], kLabelColumnX[i], 306);
+  }
+  addSumLabel("Label8", 8, 31);
+  addSumLabel("Label9", 333, 31);
+
+  Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, true);
+  Label39->setFixedWidth(200);
+}
+
+void TForm_main::createRightSide() {
+  QWidget* client = centralWidget();
+  auto button = [&](const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* b = new QPushButton(caption, client);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setEnabled(false);
+    return b;
+  };
+  Button1 = button("Button1", QStringLiteral("Zacat hru~15"), 368, 3, 92, 42);
+  Button2 = button("Button2", QStringLiteral("Skoncit hru~16"), 464, 3, 170, 42);
+  Button3 = button("Button3", QStringLiteral("Pauzicka~17"), 368, 49, 266, 30);
+  connect(Button1, &QPushButton::clicked, this, &TForm_main::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm_main::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm_main::Button3Click);
+
+  auto rightAligned = [](QLabel* label, int width) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedWidth(width);
+  };
+  MakeLabel(client, "Label1", QStringLiteral("Cas hry:~18"), 368, 88, 13);
+  Label2 = MakeLabel(client, "Label2", QStringLiteral("0:00:00"), 513, 88, 13);
+  rightAligned(Label2, 121);
+  MakeLabel(client, "Label3", QStringLiteral("Najlepsi cas:~19"), 368, 106, 13);
+  Label4 = MakeLabel(client, "Label4", QStringLiteral("-"), 513, 106, 13);
+  rightAligned(Label4, 121);
+  MakeLabel(client, "Label5", QStringLiteral("Vase meno:~20"), 368, 125, 13);
+  Label6 = MakeLabel(client, "Label6", QStringLiteral("-"), 463, 125, 13);
+  rightAligned(Label6, 171);
+
+  const QString grey = QStringLiteral("QPlainTextEdit { background: #d4d0c8; }");
+  Memo3 = new QPlainTextEdit(client);
+  Memo3->setObjectName(QStringLiteral("Memo3"));
+  Memo3->setReadOnly(true);
+  Memo3->setFont(PixelFont(16, false));
+  Memo3->setStyleSheet(grey);
+  Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo3->setGeometry(637, 3, 143, 163);
+  Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+  Label7 = MakeLabel(client, "Label7", QStringLiteral("Pomocky:~21"), 547, 153, 13);
+  rightAligned(Label7, 87);
+  MakeLabel(client, "Label10", QStringLiteral("Vase poznamky:~22"), 368, 153, 13);
+
+  Memo2 = new QPlainTextEdit(client);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo2->setFont(PixelFont(13, false));
+  Memo2->setStyleSheet(grey);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo2->setGeometry(368, 170, 412, 132);
+
+  MakeLabel(client, "Label36", QStringLiteral("Chyby pri rieseni:~167"), 369, 303, 13);
+  auto* label37 = MakeLabel(client, "Label37", QStringLiteral("Počet chýb:~168"), 603, 303, 13);
+  rightAligned(label37, 133);
+  Label38 = MakeLabel(client, "Label38", QStringLiteral("0"), 728, 303, 13);
+  rightAligned(Label38, 52);
+
+  Memo4 = new QPlainTextEdit(client);
+  Memo4->setObjectName(QStringLiteral("Memo4"));
+  Memo4->setReadOnly(true);
+  Memo4->setFont(PixelFont(12, false));
+  Memo4->setStyleSheet(grey);
+  Memo4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo4->setGeometry(368, 320, 412, 76);
+}
+
+void TForm_main::createMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+
+  Subor11 = bar->addMenu(QStringLiteral("Subor~1"));
+  Subor11->setObjectName(QStringLiteral("Subor11"));
+  Novahra21 = MakeItem(Subor11, "Novahra21", QStringLiteral("Nova hra~2"));
+  Ulozithru31 = MakeItem(Subor11, "Ulozithru31", QStringLiteral("Ulozit hru~3"));
+  Nacitathru41 = MakeItem(Subor11, "Nacitathru41", QStringLiteral("Nacitat hru~4"));
+  Ukazriesenie261 = MakeItem(Subor11, "Ukazriesenie261", QStringLiteral("Ukaz riesenie~26"));
+  Ukazriesenie261->setCheckable(true);
+  Ukazvyriesenehlavolamy1391 =
+      MakeItem(Subor11, "Ukazvyriesenehlavolamy1391", QStringLiteral("Ukaz vyriesene hlavolamy~139"));
+  Subor11->addSeparator();
+  Koniecprogramu51 = MakeItem(Subor11, "Koniecprogramu51", QStringLiteral("Koniec programu~5"));
+  connect(Subor11, &QMenu::aboutToShow, this, &TForm_main::Subor11Click);
+  connect(Novahra21, &QAction::triggered, this, &TForm_main::Novahra21Click);
+  connect(Ukazriesenie261, &QAction::triggered, this, &TForm_main::Ukazriesenie261Click);
+  connect(Koniecprogramu51, &QAction::triggered, this, &QWidget::close);
+
+  TypHry = bar->addMenu(QStringLiteral("Typ hry~6"));
+  TypHry->setObjectName(QStringLiteral("TypHry"));
+  gameTypeGroup_ = new QActionGroup(this);
+  gameTypeGroup_->setExclusive(true);
+
+  Obtiaznost301 = bar->addMenu(QStringLiteral("Obtiaznost~30"));
+  Obtiaznost301->setObjectName(QStringLiteral("Obtiaznost301"));
+  auto* difficultyGroup = new QActionGroup(this);
+  difficultyGroup->setExclusive(true);
+  for (int level = 0; level < kDifficultyCount; ++level) {
+    const auto i = static_cast<std::size_t>(level);
+    QAction* item = MakeItem(Obtiaznost301, kDifficultyNames[i], QString::fromUtf8(kDifficultyCaptions[i]));
+    item->setCheckable(true);
+    item->setProperty("Tag", 0);
+    difficultyGroup->addAction(item);
+    connect(item, &QAction::triggered, this, [this, level] { Lahka1Click(level); });
+    difficultyItems_[i] = item;
+  }
+  difficultyItems_[kMediumDifficulty]->setChecked(true);
+  // A level is offered when the game type gives it cells to reveal.
+  connect(Obtiaznost301, &QMenu::aboutToShow, this, [this] {
+    for (int level = 0; level < kDifficultyCount; ++level)
+      difficultyItems_[static_cast<std::size_t>(level)]->setVisible(game_.DifficultyOffered(level));
+  });
+
+  QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
+  program->setObjectName(QStringLiteral("Program71"));
+  MakeItem(program, "Oprograme81", QStringLiteral("O programe~8"));
+  MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10"));
+  MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
+  MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
+           QStringLiteral("Kontrola aktualnosti verzie programu~81"));
+
+  Jazyk = bar->addMenu(QStringLiteral("jazyk~11"));
+  Jazyk->setObjectName(QStringLiteral("Jazyk"));
+
+  QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
+  help->setObjectName(QStringLiteral("Pomoc131"));
+  MakeItem(help, "Pomockprogramu791", QStringLiteral("Pomoc k programu~79"));
+  MakeItem(help, "WWWstrankaprogramu801", QStringLiteral("WWW stranka programu~80"));
+
+  QMenu* hidden = bar->addMenu(QStringLiteral("N2"));
+  hidden->setObjectName(QStringLiteral("N2"));
+  MakeItem(hidden, "N3", QStringLiteral("N3"));
+  hidden->menuAction()->setVisible(false);
+
+  auto* popup = new QMenu(this);
+  popup->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* popupHelp = MakeItem(popup, "Pomoc1621", QStringLiteral("Pomoc~162"));
+  popupHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(popupHelp);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this, popup](const QPoint& at) { popup->popup(mapToGlobal(at)); });
+}
+
+void TForm_main::createTimers() {
+  auto timer = [this](const char* name, int interval) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+  };
+  Timer1 = timer("Timer1", 250);
+  Timer2 = timer("Timer2", 500);
+  Timer3 = timer("Timer3", 1000);
+  Timer4 = timer("Timer4", 1000);
+  Timer4->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, &TForm_main::Timer1Timer);
+  connect(Timer2, &QTimer::timeout, this, &TForm_main::Timer2Timer);
+  connect(Timer3, &QTimer::timeout, this, &TForm_main::Timer3Timer);
+}
+
+// ---------------------------------------------------------------- showing
+
+void TForm_main::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  FormShow();
+}
+
+void TForm_main::FormShow() {
+  if (context_.translate) context_.translate(this);
+  JvPageList1->setCurrentWidget(JvStandardPage2);
+  for (auto& [name, wall] : walls_) wall->hide();
+  for (auto& [name, label] : sumLabels_) label->hide();
+  buildGameTypeMenu();
+  Lahka1Click(kMediumDifficulty);
+  refreshStatus();
+  // Centred on the screen when first shown.
+  if (QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - frameGeometry().center() + pos());
+  }
+}
+
+// ---------------------------------------------------------------- refreshing
+
+void TForm_main::refreshCells() {
+  for (int i = 0; i < kCellCount; ++i) {
+    const CellView& view = game_.Cells()[static_cast<std::size_t>(i)];
+    QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
+    const QString t = ToQString(view.text);
+    if (cell->text() != t) cell->setText(t);
+    cell->setEnabled(view.enabled);
+  }
+  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+}
+
+void TForm_main::refreshCaptions() {
+  for (auto& [name, label] : sumLabels_) label->setText(ToQString(game_.Caption(ToStdString(name))));
+}
+
+void TForm_main::refreshAids() {
+  QStringList lines;
+  for (const std::string& line : game_.AidList()) lines << ToQString(line);
+  Memo3->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm_main::refreshMessages() {
+  QStringList lines;
+  for (const std::string& line : game_.Messages()) lines << ToQString(line);
+  Memo4->setPlainText(lines.join(QLatin1Char('\n')));
+  Label38->setText(QString::number(game_.ErrorCount()));
+}
+
+void TForm_main::refreshStatus() {
+  const ButtonsState buttons = game_.Buttons();
+  Button1->setEnabled(buttons.start);
+  Button2->setEnabled(buttons.stop);
+  Button3->setEnabled(buttons.pause);
+  const TimersState timers = game_.Timers();
+  auto sync = [](QTimer* t, bool on) {
+    if (on && !t->isActive()) t->start();
+    if (!on && t->isActive()) t->stop();
+  };
+  sync(Timer1, timers.clock);
+  sync(Timer2, timers.blink);
+  sync(Timer3, timers.check);
+  Label2->setText(ToQString(game_.ClockCaption()));
+  Label2->setVisible(game_.ClockVisible());
+  Label4->setText(ToQString(game_.BestTimeCaption()));
+  Label6->setText(ToQString(game_.PlayerLabel()));
+  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+}
+
+void TForm_main::hideSolution() {
+  if (solution_->isVisible()) solution_->hide();
+  Ukazriesenie261->setChecked(false);
+}
+
+// ---------------------------------------------------------------- game types
+
+void TForm_main::buildGameTypeMenu() {}
+
+void TForm_main::x1Click(QAction*) {}
+
+void TForm_main::Lahka1Click(int level) {
+  if (!game_.ChooseDifficulty(level)) {
+    // While the clock runs the previous level stays chosen.
+    difficultyItems_[static_cast<std::size_t>(game_.Difficulty())]->setChecked(true);
+    return;
+  }
+  difficultyItems_[static_cast<std::size_t>(level)]->setChecked(true);
+  refreshCells();
+  refreshCaptions();
+  refreshStatus();
+}
+
+// ---------------------------------------------------------------- the course
+
+void TForm_main::Novahra21Click() {
+  if (!game_.GameTypeLoaded() || game_.GameRunning()) return;
+  hideSolution();
+  Label7->setText(text(text_id::AidsComputing));
+  Label7->repaint();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  game_.NewGame(*context_.squares, context_.random, context_.uniqueSquares ? context_.uniqueSquares() : true);
+  QApplication::restoreOverrideCursor();
+  Label7->setText(text(text_id::AidsTitle));
+  refreshCells();
+  refreshCaptions();
+  refreshAids();
+  refreshStatus();
+}
+
+void TForm_main::Button1Click() {
+  const Game::StartRequest request =
+      game_.BeginStart(context_.playerName ? context_.playerName() : std::string(), context_.random);
+  refreshCells();
+  std::optional<std::string> answer;
+  if (request.askName) {
+    QInputDialog prompt(this);
+    prompt.setObjectName(QStringLiteral("NamePrompt"));
+    prompt.setWindowTitle(text(text_id::NameCaption));
+    prompt.setLabelText(QString());
+    prompt.setTextValue(ToQString(request.proposedName));
+    if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
+  }
+  if (game_.FinishStart(answer) == Game::StartResult::Started) {
+    if (pause_->isVisible()) pause_->reject();
+    hideSolution();
+    refreshStatus();
+  } else {
+    refreshStatus();
+    message(text_id::EmptyName, text_id::EmptyNameCaption, QMessageBox::Warning);
+  }
+}
+
+void TForm_main::Button2Click() {
+  game_.Stop();
+  hideSolution();
+  if (pause_->isVisible()) pause_->reject();
+  refreshCells();
+  refreshStatus();
+}
+
+void TForm_main::Button3Click() {
+  hideSolution();
+  game_.BeginPause();
+  refreshStatus();
+  pause_->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
+  const bool ok = pause_->exec() == QDialog::Accepted;
+  game_.EndPause(ok ? pause_->TakenOffMs() : 0);
+  refreshStatus();
+}
+
+void TForm_main::Timer1Timer() {
+  if (game_.ClockTick()) {
+    Label2->setText(ToQString(game_.ClockCaption()));
+    Label2->repaint();
+  }
+}
+
+void TForm_main::Timer2Timer() {
+  game_.BlinkTick();
+  Label2->setVisible(game_.ClockVisible());
+}
+
+void TForm_main::Timer3Timer() {
+  Game::CheckOutcome outcome = game_.CheckTick();
+  refreshMessages();
+  if (!outcome.won) return;
+  hideSolution();
+  if (pause_->isVisible()) pause_->reject();
+  refreshCells();
+  refreshStatus();
+  QMessageBox box(QMessageBox::Information, text(text_id::SolvedCaption), ToQString(outcome.winMessage),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("WinMessage"));
+  box.exec();
+  if (context_.recordWin && outcome.solved) context_.recordWin(*outcome.solved);
+}
+
+void TForm_main::Subor11Click() {
+  const FileMenuState menu = game_.FileMenu();
+  Novahra21->setEnabled(menu.newGame);
+  Ulozithru31->setEnabled(menu.saveGame);
+  Nacitathru41->setEnabled(menu.loadGame);
+  Ukazriesenie261->setEnabled(menu.showSolution);
+}
+
+void TForm_main::Ukazriesenie261Click() {
+  // The item's check mark has already flipped when this runs.
+  if (!Ukazriesenie261->isChecked()) {
+    solution_->hide();
+    return;
+  }
+  const QRect main = frameGeometry();
+  const QSize size = solution_->frameGeometry().size();
+  solution_->move(main.left() + main.width() / 2 + size.width() / 6,
+                  main.top() + main.height() / 2 - size.height() / 2);
+  solution_->ShowBoard(game_.GetBoard(), context_.translate);
+}
+
+// ---------------------------------------------------------------- cells
+
+void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
+  game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
+  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+  Label39->repaint();
+}
+
+void TForm_main::M1_R11Exit(QLineEdit* cell) {
+  const int code = cell->property("Tag").toInt();
+  if (game_.CellLeft(code)) {
+    cell->setText(ToQString(game_.Cell(code).text));
+    Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+    QTimer::singleShot(0, cell, [cell] { cell->setFocus(); });
+  }
+}
+
+bool TForm_main::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) M1_R11Exit(cell);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace pexo::ui

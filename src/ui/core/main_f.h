@@ -1,0 +1,126 @@
+// The main window: the board on the left, the game's controls and
+// information on the right, and the main menu.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "app/app_context.h"
+#include "core/game.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace pexo::ui {
+
+class Shape;
+class TForm_riesenie5x5;
+class TForm_pauzicka;
+
+class TForm_main : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm_main(AppContext& context, QWidget* parent = nullptr);
+  ~TForm_main() override;
+
+  Game& game() { return game_; }
+  TForm_riesenie5x5* solutionWindow() const { return solution_; }
+  TForm_pauzicka* pauseWindow() const { return pause_; }
+
+  // The handlers, callable by name from tests as the player's actions.
+  void Novahra21Click();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Subor11Click();
+  void Ukazriesenie261Click();
+  void Lahka1Click(int level);
+  void Timer1Timer();
+  void Timer2Timer();
+  void Timer3Timer();
+  // Applies the game type of a `TypHry` item.
+  void x1Click(QAction* item);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createBoard();
+  void createRightSide();
+  void createMenus();
+  void createTimers();
+  void FormShow();
+  void buildGameTypeMenu();
+
+  void M1_R11Change(QLineEdit* cell, const QString& text);
+  void M1_R11Exit(QLineEdit* cell);
+
+  // Shows what the game holds.
+  void refreshCells();
+  void refreshCaptions();
+  void refreshAids();
+  void refreshStatus();
+  void refreshMessages();
+  void hideSolution();
+
+  QString text(int id) const;
+  void message(int textId, int captionId, int icon);
+
+  AppContext& context_;
+  Game game_;
+
+  QStackedWidget* JvPageList1 = nullptr;
+  QWidget* JvStandardPage2 = nullptr;
+  std::array<QLineEdit*, kCellCount> cells_{};
+  std::map<QString, QLabel*> sumLabels_;
+  std::map<QString, Shape*> walls_;
+  QLabel* Label39 = nullptr;
+
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label38 = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QPlainTextEdit* Memo3 = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
+
+  QMenu* Subor11 = nullptr;
+  QAction* Novahra21 = nullptr;
+  QAction* Ulozithru31 = nullptr;
+  QAction* Nacitathru41 = nullptr;
+  QAction* Ukazriesenie261 = nullptr;
+  QAction* Ukazvyriesenehlavolamy1391 = nullptr;
+  QAction* Koniecprogramu51 = nullptr;
+  QMenu* TypHry = nullptr;
+  QActionGroup* gameTypeGroup_ = nullptr;
+  QMenu* Obtiaznost301 = nullptr;
+  std::array<QAction*, kDifficultyCount> difficultyItems_{};
+  QMenu* Jazyk = nullptr;
+
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;
+  QTimer* Timer4 = nullptr;
+
+  TForm_riesenie5x5* solution_ = nullptr;
+  TForm_pauzicka* pause_ = nullptr;
+  bool shownOnce_ = false;
+};
+
+}  // namespace pexo::ui

@@ -1,0 +1,97 @@
+#include "windows/pausicka_f.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace pexo::ui {
+namespace {
+
+// The picture of the pause window: a clock face with a pause sign, drawn
+// with a transparent background.
+QPixmap PausePicture(int size) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF face(size * 0.18, size * 0.16, size * 0.64, size * 0.64);
+  p.setPen(QPen(QColor(0x40, 0x40, 0x60), 6));
+  p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+  p.drawEllipse(face);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x40, 0x40, 0x60));
+  const qreal barW = size * 0.07, barH = size * 0.26;
+  const QPointF c = face.center();
+  p.drawRoundedRect(QRectF(c.x() - barW * 1.6, c.y() - barH / 2, barW, barH), 3, 3);
+  p.drawRoundedRect(QRectF(c.x() + barW * 0.6, c.y() - barH / 2, barW, barH), 3, 3);
+  return picture;
+}
+
+}  // namespace
+
+TForm_pauzicka::TForm_pauzicka(AppContext& context, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context) {
+  setObjectName(QStringLiteral("Form_pauzicka"));
+  setFixedSize(256, 255);
+  setWindowOpacity(251.0 / 255.0);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+  setModal(true);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setGeometry(0, 0, 256, 255);
+
+  auto* image = new QLabel(panel);
+  image->setObjectName(QStringLiteral("Image1"));
+  image->setGeometry(0, 0, 249, 249);
+  image->setPixmap(PausePicture(249));
+
+  Label1 = new QLabel(panel);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(5, 229, 73, 13);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+  ok->setObjectName(QStringLiteral("Button1"));
+  ok->setGeometry(214, 221, 33, 25);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* minimise = new QPushButton(QStringLiteral("Minimalizuj program~174"), panel);
+  minimise->setObjectName(QStringLiteral("Button2"));
+  minimise->setGeometry(24, 4, 211, 19);
+  connect(minimise, &QPushButton::clicked, this, [] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) window->showMinimized();
+  });
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(600);
+  connect(Timer1, &QTimer::timeout, this, &TForm_pauzicka::Timer1Timer);
+}
+
+void TForm_pauzicka::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!translated_ && context_.translate) context_.translate(this);
+  translated_ = true;
+  meter_.Begin(context_.clock->Now());
+  Label1->clear();
+  Timer1->start();
+}
+
+void TForm_pauzicka::Timer1Timer() {
+  Label1->setText(ToQString(meter_.Tick(context_.clock->Now())));
+  Label1->repaint();
+}
+
+void TForm_pauzicka::done(int result) {
+  Timer1->stop();
+  QDialog::done(result);
+}
+
+}  // namespace pexo::ui

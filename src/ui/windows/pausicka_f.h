@@ -1,0 +1,38 @@
+// The pause window: a small borderless window above all others that shows
+// how long the pause lasts; OK keeps that time out of the solving time.
+#pragma once
+
+#include <QDialog>
+
+#include "app/app_context.h"
+#include "core/game.h"
+
+class QLabel;
+class QTimer;
+
+namespace pexo::ui {
+
+class TForm_pauzicka : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm_pauzicka(AppContext& context, QWidget* owner);
+
+  // The pause length to take off the solving time: the one shown at the last
+  // refresh.
+  std::int64_t TakenOffMs() const { return meter_.LengthMs(); }
+  void Timer1Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  AppContext& context_;
+  PauseMeter meter_;
+  QLabel* Label1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  bool translated_ = false;
+};
+
+}  // namespace pexo::ui
