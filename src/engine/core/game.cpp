@@ -98,7 +98,6 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   ClearCells();
   if (revealCount_ < 4) revealCount_ = 7;
 
-  random.SeedFromClock();
   DealtPuzzle dealt = MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
   board_.solution = dealt.board.solution;
   board_.givens = dealt.board.givens;
@@ -132,7 +131,6 @@ Game::StartRequest Game::BeginStart(std::string_view settingsName, Random& rando
 
   playerName_ = Utf8Left(settingsName, kPlayerNameCapacity);
   if (playerName_.empty()) {
-    random.SeedFromClock();
     playerName_ = texts_(text_id::DefaultPlayer) + " #" + Pad(std::to_string(random.Below(1000) + 1), 3);
   }
   StartRequest request;

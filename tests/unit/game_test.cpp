@@ -1,0 +1,320 @@
+// The course of a game, played with a clock the test moves.
+#include <gtest/gtest.h>
+
+#include "core/game.h"
+#include "data/square_register.h"
+
+namespace pexo {
+namespace {
+
+// Texts that show their number and placeholders, so reports can be read back.
+std::string TestText(int id) {
+  switch (id) {
+    case text_id::RowRepeat: return "row #1: #2x #3";
+    case text_id::ColumnRepeat: return "column #1: #2x #3";
+    case text_id::RowSum: return "row #1 sum #2 not #3";
+    case text_id::ColumnSum: return "column #1 sum #2 not #3";
+    case text_id::DefaultPlayer: return "Hrac";
+    case text_id::Solved: return "Solved in";
+    default: return "text " + std::to_string(id);
+  }
+}
+
+PuzzleRules RowSumRules(bool randomReveal) {
+  PuzzleRules rules;
+  rules.randomReveal = randomReveal;
+  const char* names[] = {"Label25", "Label26", "Label27", "Label28", "Label29"};
+  for (int r = 1; r <= 5; ++r) {
+    std::string formula;
+    for (int c = 1; c <= 5; ++c) formula += (c > 1 ? "+" : "") + std::to_string(CellCode(r, c));
+    rules.sideLabels.push_back({names[r - 1], true, formula});
+  }
+  return rules;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTypeSetup Setup(bool randomReveal = true) {
+    GameTypeSetup setup;
+    setup.name = "Sucty riadkov";
+    setup.gameTypeId = 0x100000007LL;
+    setup.definitionPath = "/p/DEF/riadky.df5";
+    setup.rules = RowSumRules(randomReveal);
+    setup.difficultyTags = {9, 7, 5, 4, 0};
+    return setup;
+  }
+
+  // Applies a type, deals and starts with the given name.
+  void DealAndStart(bool randomReveal = true) {
+    ASSERT_TRUE(game.ApplyGameType(Setup(randomReveal)));
+    game.NewGame(squares, random, true);
+    game.BeginStart("Jana", random);
+    ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  }
+
+  void Type(int code, int digit) { game.CellChanged(code, digit ? std::to_string(digit) : ""); }
+
+  void FillSolution() {
+    for (int i = 0; i < kCellCount; ++i)
+      if (game.GetBoard().givens[static_cast<std::size_t>(i)] == 0)
+        Type(CodeOfIndex(i), game.GetBoard().solution[static_cast<std::size_t>(i)]);
+  }
+
+  void AdvanceSeconds(int seconds) {
+    clock.AdvanceMs(seconds * 1000LL);
+    game.ClockTick();
+  }
+
+  ManualClock clock{EncodeDateTime({2026, 5, 4, 10, 0, 0, 0})};
+  Game game{clock, TestText};
+  SquareRegister squares;
+  Random random{12345};
+};
+
+TEST_F(GameTest, FromNewGameToWin) {
+  EXPECT_FALSE(game.FileMenu().newGame);
+  ASSERT_TRUE(game.ApplyGameType(Setup()));
+  EXPECT_EQ(game.WindowCaption(), "text 0 --> Sucty riadkov");
+  EXPECT_EQ(game.RevealCount(), 7);  // the medium level
+  EXPECT_FALSE(game.Buttons().start);
+
+  game.NewGame(squares, random, true);
+  EXPECT_TRUE(game.PuzzleReady());
+  EXPECT_TRUE(game.Buttons().start);
+  EXPECT_EQ(squares.Size(), 1u);
+  int revealed = 0;
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (game.GetBoard().givens[k] != 0) {
+      ++revealed;
+      EXPECT_EQ(game.Cells()[k].text, std::to_string(game.GetBoard().givens[k]));
+      EXPECT_FALSE(game.Cells()[k].enabled);
+    }
+  }
+  EXPECT_EQ(revealed, 7);
+  EXPECT_EQ(game.Captions().size(), 5u);
+  EXPECT_FALSE(game.AidList().empty());
+
+  const Game::StartRequest request = game.BeginStart("", random);
+  EXPECT_TRUE(request.askName);
+  EXPECT_EQ(request.proposedName.substr(0, 6), "Hrac #");
+  EXPECT_EQ(request.proposedName.size(), 9u);  // three digits, or four for #1000
+  ASSERT_EQ(game.FinishStart(std::string("Jana")), Game::StartResult::Started);
+  EXPECT_EQ(game.PlayerLabel(), "Jana");
+  EXPECT_TRUE(game.Timers().clock && game.Timers().check);
+  for (int i = 0; i < kCellCount; ++i)
+    EXPECT_EQ(game.Cells()[static_cast<std::size_t>(i)].enabled,
+              game.GetBoard().givens[static_cast<std::size_t>(i)] == 0);
+
+  AdvanceSeconds(75);
+  EXPECT_EQ(game.ClockCaption(), "0:01:15");
+  FillSolution();
+  EXPECT_EQ(game.ProgressCaption(','), "100,00 %");
+  const Game::CheckOutcome outcome = game.CheckTick();
+  ASSERT_TRUE(outcome.won);
+  EXPECT_EQ(outcome.winMessage, "Solved in 0:01:15");
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_EQ(game.BestTimeCaption(), "0:01:15");
+  ASSERT_TRUE(outcome.solved);
+  EXPECT_EQ(outcome.solved->gameTypeId, 0x100000007LL);
+  EXPECT_EQ(outcome.solved->playerName, "Jana");
+  EXPECT_EQ(outcome.solved->errorCount, 0u);
+  EXPECT_EQ(FormatLongTime(outcome.solved->elapsed), "0:01:15");
+  EXPECT_TRUE(game.Buttons().start);
+  EXPECT_FALSE(game.Timers().check);
+}
+
+TEST_F(GameTest, EmptyNameKeepsTheClockStoppedAndIsNotAskedAgain) {
+  ASSERT_TRUE(game.ApplyGameType(Setup()));
+  game.NewGame(squares, random, true);
+  EXPECT_TRUE(game.BeginStart("Jana", random).askName);
+  EXPECT_EQ(game.FinishStart(std::string("   ")), Game::StartResult::EmptyName);
+  EXPECT_TRUE(game.GameRunning());
+  EXPECT_FALSE(game.Timers().clock);
+  const Game::StartRequest again = game.BeginStart("Jana", random);
+  EXPECT_FALSE(again.askName);
+  EXPECT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  EXPECT_EQ(game.PlayerName(), "Jana");
+}
+
+TEST_F(GameTest, ErrorsCountOncePerReportAndStayAfterCorrection) {
+  DealAndStart(false);  // nothing revealed: the board is the player's alone
+  Type(21, 4);
+  Type(23, 4);
+  game.CheckTick();
+  ASSERT_EQ(game.Messages().size(), 2u);
+  EXPECT_EQ(game.Messages()[0], "row 2: 2x 4");
+  EXPECT_EQ(game.ErrorCount(), 1u);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 1u);
+  Type(23, 0);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 1u);
+  EXPECT_EQ(game.Messages(), std::vector<std::string>{"text 172"});
+
+  // Three in a column give two reports, with counts 2 and 3.
+  Type(15, 2);
+  Type(25, 2);
+  Type(35, 2);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 3u);
+}
+
+TEST_F(GameTest, RemarkFollowsTheErrorCount) {
+  struct Case { int errors; std::string remark; };
+  for (const Case& c : {Case{0, "text 173"}, Case{3, "text 171"}, Case{8, "text 170"}, Case{15, "text 169"}}) {
+    Game fresh(clock, TestText);
+    ASSERT_TRUE(fresh.ApplyGameType(Setup(false)));
+    fresh.NewGame(squares, random, false);
+    fresh.BeginStart("Jana", random);
+    fresh.FinishStart(std::nullopt);
+    // Each distinct repetition is one error: a pair of equal digits in a row,
+    // checked, then taken away again.
+    int made = 0;
+    for (int r = 1; r <= 5 && made < c.errors; ++r)
+      for (int d = 1; d <= 5 && made < c.errors; ++d) {
+        fresh.CellChanged(CellCode(r, 1), std::to_string(d));
+        fresh.CellChanged(CellCode(r, 2), std::to_string(d));
+        fresh.CheckTick();
+        fresh.CellChanged(CellCode(r, 1), "");
+        fresh.CellChanged(CellCode(r, 2), "");
+        ++made;
+      }
+    fresh.CheckTick();
+    EXPECT_EQ(fresh.ErrorCount(), static_cast<std::uint32_t>(c.errors));
+    EXPECT_EQ(fresh.Messages().back(), c.remark) << c.errors;
+  }
+}
+
+TEST_F(GameTest, FullBoardWithRepeatsButSumsOfFifteenIsWon) {
+  DealAndStart(false);
+  for (int i = 0; i < kCellCount; ++i) Type(CodeOfIndex(i), 3);
+  const Game::CheckOutcome outcome = game.CheckTick();
+  EXPECT_TRUE(outcome.won);
+  EXPECT_EQ(outcome.solved->errorCount, 40u);  // counts 2..5 of the 3s in every row and column
+}
+
+TEST_F(GameTest, WrongRowSumKeepsTheClockRunning) {
+  DealAndStart(false);
+  for (int i = 0; i < kCellCount; ++i) Type(CodeOfIndex(i), 3);
+  Type(11, 4);
+  const Game::CheckOutcome outcome = game.CheckTick();
+  EXPECT_FALSE(outcome.won);
+  EXPECT_TRUE(game.GameRunning());
+  EXPECT_NE(std::find(game.Messages().begin(), game.Messages().end(), "row 1 sum 16 not 15"),
+            game.Messages().end());
+}
+
+TEST_F(GameTest, PauseEndedWithOkLeavesTheSolvingTimeUnchanged) {
+  DealAndStart();
+  AdvanceSeconds(20);
+  game.BeginPause();
+  EXPECT_FALSE(game.Timers().clock);
+  EXPECT_TRUE(game.Timers().blink);
+  PauseMeter meter;
+  meter.Begin(clock.Now());
+  clock.AdvanceMs(60'000);
+  EXPECT_EQ(meter.Tick(clock.Now()), "0:01:00");
+  game.EndPause(meter.LengthMs());
+  game.ClockTick();
+  EXPECT_EQ(game.ClockCaption(), "0:00:20");
+  EXPECT_TRUE(game.Timers().clock);
+
+  // Closed another way, the pause counts.
+  game.BeginPause();
+  clock.AdvanceMs(10'000);
+  game.EndPause(0);
+  game.ClockTick();
+  EXPECT_EQ(game.ClockCaption(), "0:00:30");
+}
+
+TEST_F(GameTest, ShowSolutionAfterThirtySeconds) {
+  DealAndStart();
+  struct Case { int seconds; bool allowed; };
+  int at = 0;
+  for (const Case& c : {Case{29, false}, Case{30, true}, Case{65, true}}) {
+    AdvanceSeconds(c.seconds - at);
+    at = c.seconds;
+    EXPECT_EQ(game.FileMenu().showSolution, c.allowed) << game.ClockCaption();
+  }
+  EXPECT_FALSE(game.FileMenu().newGame);
+  EXPECT_FALSE(game.FileMenu().loadGame);
+  game.Stop();
+  EXPECT_TRUE(game.FileMenu().newGame);
+  EXPECT_TRUE(game.FileMenu().loadGame);
+}
+
+TEST_F(GameTest, TypeAndDifficultyAreIgnoredWhileRunning) {
+  DealAndStart();
+  const Board before = game.GetBoard();
+  EXPECT_FALSE(game.ChooseDifficulty(0));
+  GameTypeSetup other = Setup();
+  other.name = "Iny";
+  EXPECT_FALSE(game.ApplyGameType(other));
+  EXPECT_EQ(game.GetBoard(), before);
+  EXPECT_EQ(game.GameType().name, "Sucty riadkov");
+  EXPECT_EQ(game.RevealCount(), 7);
+
+  game.Stop();
+  EXPECT_TRUE(game.ChooseDifficulty(0));
+  EXPECT_EQ(game.RevealCount(), 9);
+  EXPECT_FALSE(game.PuzzleReady());
+  EXPECT_FALSE(game.Buttons().start);
+  EXPECT_TRUE(game.Caption("Label25").empty());
+}
+
+TEST_F(GameTest, InputCapsDigitsAndShowsProgress) {
+  DealAndStart();
+  int empty = 0;
+  for (int i = 0; i < kCellCount && empty == 0; ++i)
+    if (game.GetBoard().givens[static_cast<std::size_t>(i)] == 0) empty = CodeOfIndex(i);
+  Type(empty, 2);
+  EXPECT_EQ(game.ProgressCaption('.'), "5.56 %");  // 1 of 18
+  Type(empty, 0);
+  EXPECT_EQ(game.ProgressCaption('.'), "0.00 %");
+  game.CellChanged(empty, "9");
+  EXPECT_TRUE(game.CellLeft(empty));
+  EXPECT_EQ(game.Cell(empty).text, "5");
+  EXPECT_EQ(game.GetBoard().entries[static_cast<std::size_t>(CellIndex(empty))], 5);
+  game.CellChanged(empty, "0");
+  EXPECT_FALSE(game.CellLeft(empty));
+  EXPECT_EQ(game.ProgressCaption('.'), "0.00 %");
+}
+
+TEST_F(GameTest, EveryCellRevealedShowsFullProgress) {
+  GameTypeSetup setup = Setup(false);
+  setup.rules.revealPattern.fill(true);
+  ASSERT_TRUE(game.ApplyGameType(setup));
+  game.NewGame(squares, random, false);
+  EXPECT_EQ(game.ProgressCaption('.'), "100.00 %");
+}
+
+TEST_F(GameTest, SolvingTimeStaysRightAcrossMidnight) {
+  clock.Set(EncodeDateTime({2026, 5, 4, 23, 59, 0, 0}));
+  DealAndStart();
+  AdvanceSeconds(90);
+  EXPECT_EQ(game.ClockCaption(), "0:01:30");
+  FillSolution();
+  const Game::CheckOutcome outcome = game.CheckTick();
+  ASSERT_TRUE(outcome.won);
+  EXPECT_GT(outcome.solved->elapsed, 0.0);
+  EXPECT_EQ(game.BestTimeCaption(), "0:01:30");
+}
+
+TEST_F(GameTest, BestTimeKeepsTheFastestWin) {
+  EXPECT_EQ(game.BestTimeCaption(), "-");
+  DealAndStart();
+  AdvanceSeconds(40);
+  FillSolution();
+  ASSERT_TRUE(game.CheckTick().won);
+  game.NewGame(squares, random, true);
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  AdvanceSeconds(50);
+  FillSolution();
+  ASSERT_TRUE(game.CheckTick().won);
+  EXPECT_EQ(game.BestTimeCaption(), "0:00:40");
+}
+
+}  // namespace
+}  // namespace pexo
