@@ -2,6 +2,7 @@
 // the revealed cells, the sum captions and the aid list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct SumsAndAids {
 // Captions and aid lines of the labels of `rules` for the square `solution`.
 SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution);
 
+// A Latin square that `squares` does not hold, every such square with the
+// same chance; nullopt when the register already holds every Latin square.
+std::optional<Grid> DrawNewSquare(const SquareRegister& squares, Random& random);
+
 struct DealtPuzzle {
   Board board;  // solution and givens; entries empty
   SumsAndAids sums;
@@ -37,7 +42,10 @@ struct DealtPuzzle {
 
 // Generates a square (not one of `squares` when `uniqueSquares`), reveals
 // cells by the rules (`revealCount` below 4 counts as 7), computes sums and
-// aids and, when `uniqueSquares`, adds the square to `squares`.
+// aids and, when `uniqueSquares`, adds the square to `squares`. When the
+// register already holds every Latin square no new one exists: the puzzle is
+// then dealt from any square and the register is left as it is. The caller
+// seeds `random` (SeedFromClock) when the deal is to be unpredictable.
 DealtPuzzle MakePuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, SquareRegister& squares,
                        Random& random);
 

@@ -1,0 +1,21 @@
+// Choosing the revealed cells of a new puzzle.
+#pragma once
+
+#include "app/global.h"
+#include "core/board.h"
+#include "core/puzzle_rules.h"
+
+namespace pexo {
+
+// `RevealCount` as a new game uses it: below 4 (a difficulty the game type
+// does not define) it reveals 7 cells; above 25 it reveals the whole board.
+int EffectiveRevealCount(int revealCount);
+
+// Clears `givens` and `entries`, then copies digits of `solution` into
+// `givens`: with `rules.randomReveal`, EffectiveRevealCount(revealCount) cells
+// drawn at random, and when that count is at least `rules.maxDigit` every row
+// and every column must end with 1 or 2 of them (the draw is repeated until
+// they do); otherwise the cells of `rules.revealPattern`.
+void RevealCells(Board& board, const PuzzleRules& rules, int revealCount, Random& random);
+
+}  // namespace pexo
