@@ -1,0 +1,146 @@
+#include "data/history.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/global.h"
+#include "app/text_codec.h"
+#include "core/game.h"
+#include "data/file_io.h"
+#include "data/record_io.h"
+
+namespace pexo {
+namespace {
+
+namespace off = history_offset;
+
+// Over half a million solved puzzles; a larger file is not read into memory.
+constexpr std::uintmax_t kMaxHistoryFileSize = 64u << 20;
+
+char UpperAz(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+HistoryRecord HistoryRecordOf(const SolvedGame& game) {
+  HistoryRecord record;
+  record.gameTypeId = game.gameTypeId;
+  record.gameName = Utf8Left(game.gameName, kHistoryNameCapacity);
+  record.playerName = Utf8Left(game.playerName, kHistoryNameCapacity);
+  record.finishedAt = game.finishedAt;
+  record.duration = game.elapsed;
+  record.errorCount = game.errorCount;
+  return record;
+}
+
+HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record) {
+  HistoryRecordBytes bytes{};
+  WriteLE<std::int64_t>(bytes, off::GameTypeId, record.gameTypeId);
+  WriteShortString(bytes, off::GameName, kHistoryNameCapacity, record.gameName);
+  WriteShortString(bytes, off::PlayerName, kHistoryNameCapacity, record.playerName);
+  WriteLE<double>(bytes, off::FinishedAt, record.finishedAt);
+  WriteLE<double>(bytes, off::Duration, record.duration);
+  WriteLE<std::uint32_t>(bytes, off::ErrorCount, record.errorCount);
+  return bytes;
+}
+
+HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSize> bytes) {
+  HistoryRecord record;
+  record.gameTypeId = ReadLE<std::int64_t>(bytes, off::GameTypeId);
+  record.gameName = ReadShortString(bytes, off::GameName, kHistoryNameCapacity);
+  record.playerName = ReadShortString(bytes, off::PlayerName, kHistoryNameCapacity);
+  record.finishedAt = ReadLE<double>(bytes, off::FinishedAt);
+  record.duration = ReadLE<double>(bytes, off::Duration);
+  record.errorCount = ReadLE<std::uint32_t>(bytes, off::ErrorCount);
+  return record;
+}
+
+std::filesystem::path HistoryFilePath(const std::filesystem::path& programFolder) {
+  return programFolder / folders::Dat / "hry.dat";
+}
+
+void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord& record) {
+  std::error_code ec;
+  std::uintmax_t size = 0;
+  if (std::filesystem::exists(path, ec)) {
+    size = std::filesystem::file_size(path, ec);
+    if (ec) throw InOutError("Cannot read " + path.string() + ": " + ec.message());
+  }
+  const HistoryRecordBytes bytes = EncodeHistoryRecord(record);
+  WriteFileAt(path, size / kHistoryRecordSize * kHistoryRecordSize, bytes);
+}
+
+std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  const std::optional<Bytes> file = ReadWholeFile(path, kMaxHistoryFileSize);
+  if (!file) throw InOutError("Cannot read " + path.string());
+  std::vector<HistoryRecord> records;
+  const std::size_t count = file->size() / kHistoryRecordSize;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    records.push_back(DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSize>(
+        file->data() + i * kHistoryRecordSize, kHistoryRecordSize)));
+  return records;
+}
+
+bool SameGameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return UpperAz(x) == UpperAz(y); });
+}
+
+HistoryGameNames GameNamesOf(const std::vector<HistoryRecord>& records) {
+  HistoryGameNames result;
+  for (const HistoryRecord& r : records) {
+    const bool known = std::any_of(result.names.begin(), result.names.end(),
+                                   [&](const std::string& name) { return SameGameName(name, r.gameName); });
+    if (!known) result.names.push_back(r.gameName);
+  }
+  if (!records.empty()) result.current = records.back().gameName;
+  return result;
+}
+
+std::vector<HistoryRecord> FilterHistory(const std::vector<HistoryRecord>& records, std::string_view gameName) {
+  std::vector<HistoryRecord> out;
+  for (const HistoryRecord& r : records)
+    if (SameGameName(r.gameName, gameName)) out.push_back(r);
+  return out;
+}
+
+HistoryRow HistoryRowOf(const HistoryRecord& record, const HistoryFormat& format) {
+  HistoryRow row;
+  row.texts[history_column::GameName] = record.gameName;
+  row.texts[history_column::PlayerName] = record.playerName;
+  std::string finished = format.shortDate(record.finishedAt);
+  if (TimeOfDayMs(record.finishedAt) != 0) finished += " " + format.longTime(record.finishedAt);
+  row.texts[history_column::FinishedAt] = std::move(finished);
+  row.texts[history_column::Duration] = format.longTime(record.duration);
+  row.texts[history_column::ErrorCount] = std::to_string(record.errorCount);
+  return row;
+}
+
+std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records, const HistoryFormat& format) {
+  std::vector<HistoryRow> rows;
+  rows.reserve(records.size());
+  for (const HistoryRecord& r : records) rows.push_back(HistoryRowOf(r, format));
+  return rows;
+}
+
+int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAz(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAz(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void SortHistoryRows(std::vector<HistoryRow>& rows, int column, bool descending, const TextCompare& compare) {
+  if (column < 0 || column >= kHistoryColumnCount) return;
+  std::stable_sort(rows.begin(), rows.end(), [&](const HistoryRow& a, const HistoryRow& b) {
+    const int c = compare(a.Text(column), b.Text(column));
+    return descending ? c > 0 : c < 0;
+  });
+}
+
+}  // namespace pexo
