@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace pexo {
 namespace {
@@ -24,6 +25,23 @@ const std::array<Permutation, kPermutationCount>& Permutations() {
   }();
   return table;
 }
+
+// A set of permutation numbers 0..119.
+struct PermutationSet {
+  std::array<std::uint64_t, 2> words{};
+
+  void Insert(int p) { words[static_cast<std::size_t>(p / 64)] |= std::uint64_t{1} << (p % 64); }
+  friend PermutationSet operator&(const PermutationSet& a, const PermutationSet& b) {
+    return {{a.words[0] & b.words[0], a.words[1] & b.words[1]}};
+  }
+  // Calls `visit` for each member in ascending order.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (int w = 0; w < 2; ++w)
+      for (std::uint64_t bits = words[static_cast<std::size_t>(w)]; bits != 0; bits &= bits - 1)
+        visit(64 * w + std::countr_zero(bits));
+  }
+};
 
 }  // namespace
 
@@ -50,32 +68,39 @@ const LatinSquares& LatinSquares::All() {
 
 LatinSquares::LatinSquares() {
   const auto& perms = Permutations();
-  // Two rows fit above each other when no column holds the same digit in both.
-  std::array<std::array<bool, kPermutationCount>, kPermutationCount> fits{};
+  // For each row permutation, the set of those that fit below it (no column
+  // holds the same digit in both), as a bit set over the 120.
+  std::array<PermutationSet, kPermutationCount> fitting{};
   for (int a = 0; a < kPermutationCount; ++a)
     for (int b = 0; b < kPermutationCount; ++b) {
       bool ok = true;
       for (int c = 0; c < kBoardSize; ++c) ok = ok && perms[a][c] != perms[b][c];
-      fits[a][b] = ok;
+      if (ok) fitting[a].Insert(b);
     }
+  // Permutation number by its digits read as a base-6 number.
+  std::array<std::uint8_t, 7776> number_of{};
+  for (int p = 0; p < kPermutationCount; ++p) {
+    int code = 0;
+    for (int c = 0; c < kBoardSize; ++c) code = code * 6 + perms[p][c];
+    number_of[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(p);
+  }
 
   rows_.reserve(kLatinSquareCount * kBoardSize);
-  std::array<std::uint8_t, kBoardSize> chosen{};
-  // Depth-first over the rows; a row is tried only if it fits every row above.
-  auto place = [&](auto&& self, int row) -> void {
-    if (row == kBoardSize) {
-      rows_.insert(rows_.end(), chosen.begin(), chosen.end());
-      return;
-    }
-    for (int p = 0; p < kPermutationCount; ++p) {
-      bool ok = true;
-      for (int above = 0; above < row && ok; ++above) ok = fits[chosen[above]][p];
-      if (!ok) continue;
-      chosen[row] = static_cast<std::uint8_t>(p);
-      self(self, row + 1);
-    }
-  };
-  place(place, 0);
+  // Rows 1 to 4 in ascending order, each fitting every row above; four rows
+  // leave exactly one digit free in each column, and those make the fifth row.
+  for (int r0 = 0; r0 < kPermutationCount; ++r0)
+    fitting[r0].ForEach([&](int r1) {
+      const PermutationSet below1 = fitting[r0] & fitting[r1];
+      below1.ForEach([&](int r2) {
+        (below1 & fitting[r2]).ForEach([&](int r3) {
+          int code = 0;
+          for (int c = 0; c < kBoardSize; ++c)
+            code = code * 6 + (15 - perms[r0][c] - perms[r1][c] - perms[r2][c] - perms[r3][c]);
+          for (int row : {r0, r1, r2, r3}) rows_.push_back(static_cast<std::uint8_t>(row));
+          rows_.push_back(number_of[static_cast<std::size_t>(code)]);
+        });
+      });
+    });
 }
 
 Grid LatinSquares::Square(std::size_t index) const {
