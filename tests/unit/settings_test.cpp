@@ -120,7 +120,7 @@ TEST(SupraIni, FormatsFloatsInGeneralFormat) {
 
 TEST(SupraIni, ReadsFloatsInTheUsersNotation) {
   TSupraINI comma(',');
-  comma.Parse("[S]\r\na=0,25\r\nb=0.25\r\nc=1,5E-6\r\nbad=abc\r\nempty=\r\ninf=inf\r\n");
+  comma.Parse("[S]\r\na=0,25\r\nb=0.25\r\nc=+1,5E-6\r\nbad=abc\r\nempty=\r\ninf=inf\r\nsigns=+-1\r\n");
   EXPECT_DOUBLE_EQ(comma.ReadFloat("S", "a", -1), 0.25);
   EXPECT_DOUBLE_EQ(comma.ReadFloat("S", "b", -1), 0.25);  // written under a "." locale
   EXPECT_DOUBLE_EQ(comma.ReadFloat("S", "c", -1), 1.5e-6);
@@ -128,6 +128,7 @@ TEST(SupraIni, ReadsFloatsInTheUsersNotation) {
   EXPECT_EQ(comma.ReadFloat("S", "bad", -1), 0.0);
   EXPECT_EQ(comma.ReadFloat("S", "empty", -1), 0.0);
   EXPECT_EQ(comma.ReadFloat("S", "inf", -1), 0.0);
+  EXPECT_EQ(comma.ReadFloat("S", "signs", -1), 0.0);
   EXPECT_EQ(comma.ReadFloat("S", "missing", -1), -1.0);
   comma.WriteFloat("S", "w", 2.5);
   EXPECT_EQ(comma.ReadString("S", "w", ""), "2,5");

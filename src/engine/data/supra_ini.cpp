@@ -203,7 +203,10 @@ std::optional<double> TSupraINI::ParseFloat(std::string_view text, char decimalS
   std::replace(s.begin(), s.end(), decimalSeparator, '.');
   const char* first = s.data();
   const char* last = s.data() + s.size();
-  if (first != last && *first == '+') ++first;
+  if (first != last && *first == '+') {
+    ++first;
+    if (first != last && *first == '-') return std::nullopt;
+  }
   double value = 0;
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
