@@ -1,0 +1,38 @@
+// The game types found in the DEF folder, as the game-type menu lists them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gametypes/game_definition.h"
+
+namespace pexo {
+
+// One readable definition file: what its menu item shows and carries.
+struct GameTypeItem {
+  std::string name;      // the caption: the game type's Name
+  std::string fileName;  // the item's hint: name and extension, no folder
+  std::int32_t tag = 0;  // the low 32 bits of GameTypeId
+  GameDefinition definition;
+};
+
+// Reads every "*.df5" file of `folder` (the extension in any letter case;
+// folders are left out) and returns the readable ones. Files that are
+// missing, damaged or not definitions at all are skipped without a word.
+//
+// A directory listing has no defined order here, so the files are taken in
+// the order of their names compared without regard to ASCII letter case (as
+// the original platform lists them), ties broken by the exact bytes. The last
+// item is the one applied at start.
+//
+// A missing or unreadable folder gives no items.
+std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder);
+
+// The low 32 bits of a GameTypeId, as a menu item's Tag.
+constexpr std::int32_t GameTypeTag(std::int64_t id) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(id)));
+}
+
+}  // namespace pexo

@@ -1,0 +1,807 @@
+#include "gametypes/gametype_source.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "app/global.h"
+#include "app/text_codec.h"
+#include "core/board.h"
+#include "data/file_io.h"
+
+namespace pexo {
+
+namespace {
+
+constexpr std::array<std::string_view, kSideCount> kSideNames = {"left", "right", "top", "bottom"};
+constexpr int kMapRows = 5;
+constexpr int kWallArtLines = 2 * kWallLines - 1;  // 6 wall lines with 5 rows of cells between them
+constexpr char kNoCage = '.';
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Words of a key, separated by any run of blanks.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string RemoveBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
+
+bool IsCageLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string CellList(const std::vector<int>& cells) {
+  std::string out;
+  for (int code : cells) {
+    if (!out.empty()) out += '+';
+    out += std::to_string(code);
+  }
+  return out;
+}
+
+std::string LabelPlace(int side, int item) {
+  const bool rows = side == static_cast<int>(Side::Left) || side == static_cast<int>(Side::Right);
+  return "the label " + std::string(side == 2 ? "above" : side == 3 ? "below" : side == 0 ? "left of" : "right of") +
+         (rows ? " row " : " column ") + std::to_string(item + 1);
+}
+
+// The cell a side label stands beside: its row's or column's first cell
+// from that side.
+int CellBeside(int side, int item) {
+  switch (static_cast<Side>(side)) {
+    case Side::Left: return CellCode(item + 1, 1);
+    case Side::Right: return CellCode(item + 1, 5);
+    case Side::Top: return CellCode(1, item + 1);
+    case Side::Bottom: return CellCode(5, item + 1);
+  }
+  return 0;
+}
+
+struct Walls {
+  HorizontalWalls h{};
+  VerticalWalls v{};
+  friend bool operator==(const Walls&, const Walls&) = default;
+};
+
+using CageMap = std::array<char, 25>;  // row by row; kNoCage for cells of no cage
+
+// A wall stands between two neighbours (or a cell and the board's edge, which
+// counts as no cage) exactly when they belong to different cages.
+Walls WallsOfMap(const CageMap& map) {
+  auto at = [&](int row, int column) {
+    if (row < 1 || row > 5 || column < 1 || column > 5) return kNoCage;
+    return map[CellIndex(row, column)];
+  };
+  Walls walls;
+  for (int i = 0; i < kWallLines; ++i)
+    for (int c = 1; c <= 5; ++c) walls.h[i][c - 1] = at(i, c) != at(i + 1, c);
+  for (int r = 1; r <= 5; ++r)
+    for (int x = 1; x <= kWallLines; ++x) walls.v[r - 1][x - 1] = at(r, x - 1) != at(r, x);
+  return walls;
+}
+
+bool WallBelow(const Walls& walls, int row, int column) { return walls.h[row][column - 1]; }
+bool WallRight(const Walls& walls, int row, int column) { return walls.v[row - 1][column]; }
+
+// Regions of cells that are connected without crossing a wall; each cell gets
+// the number of its region, numbered in row-by-row order of first cells.
+std::array<int, 25> Regions(const Walls& walls, int& count) {
+  std::array<int, 25> region;
+  region.fill(-1);
+  count = 0;
+  for (int start = 0; start < 25; ++start) {
+    if (region[start] >= 0) continue;
+    std::vector<int> stack = {start};
+    region[start] = count;
+    while (!stack.empty()) {
+      const int index = stack.back();
+      stack.pop_back();
+      const int r = index / 5 + 1, c = index % 5 + 1;
+      auto visit = [&](int row, int column, bool wall) {
+        if (wall || row < 1 || row > 5 || column < 1 || column > 5) return;
+        const int next = CellIndex(row, column);
+        if (region[next] >= 0) return;
+        region[next] = count;
+        stack.push_back(next);
+      };
+      visit(r, c + 1, c < 5 && WallRight(walls, r, c));
+      visit(r, c - 1, c > 1 && WallRight(walls, r, c - 1));
+      visit(r + 1, c, r < 5 && WallBelow(walls, r, c));
+      visit(r - 1, c, r > 1 && WallBelow(walls, r - 1, c));
+    }
+    ++count;
+  }
+  return region;
+}
+
+// Why a group of cells is not one region outlined by walls, or empty when it is.
+std::string OutlineProblem(const Walls& walls, const std::vector<int>& cells) {
+  std::set<int> group(cells.begin(), cells.end());
+  for (int code : cells) {
+    const int r = RowOf(code), c = ColumnOf(code);
+    struct Neighbour {
+      int row, column;
+      bool wall;
+    };
+    const std::array<Neighbour, 4> sides = {{
+        {r, c + 1, walls.v[r - 1][c]},
+        {r, c - 1, walls.v[r - 1][c - 1]},
+        {r + 1, c, walls.h[r][c - 1]},
+        {r - 1, c, walls.h[r - 1][c - 1]},
+    }};
+    for (const Neighbour& n : sides) {
+      const bool onBoard = n.row >= 1 && n.row <= 5 && n.column >= 1 && n.column <= 5;
+      const int other = CellCode(n.row, n.column);
+      if (!onBoard) {
+        if (!n.wall) return "no wall on the board's edge beside cell " + std::to_string(code);
+      } else if (group.count(other)) {
+        if (n.wall)
+          return "a wall between its cells " + std::to_string(std::min(code, other)) + " and " +
+                 std::to_string(std::max(code, other));
+      } else if (!n.wall) {
+        return "no wall between its cell " + std::to_string(code) + " and cell " + std::to_string(other);
+      }
+    }
+  }
+  // No wall inside and walls all around: the group is connected exactly when
+  // it is one region.
+  int count = 0;
+  const std::array<int, 25> region = Regions(walls, count);
+  for (int code : cells)
+    if (region[CellIndex(code)] != region[CellIndex(cells.front())]) return "its cells are not connected";
+  return {};
+}
+
+struct LabelStatement {
+  int line = 0;
+  int side = 0;
+  int item = 0;
+  bool hidden = false;
+  char cage = 0;           // a cage letter, or 0 for a written cell list
+  std::vector<int> cells;  // resolved cells
+  bool valid = true;
+};
+
+class Compiler {
+ public:
+  explicit Compiler(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string line(text.substr(start, end - start));
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines_.push_back(std::move(line));
+      start = end + 1;
+    }
+  }
+
+  CompiledGameType Run() {
+    for (std::size_t i = 0; i < lines_.size();) i = Statement(i);
+    Check();
+    CompiledGameType result;
+    std::stable_sort(errors_.begin(), errors_.end(),
+                     [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
+    result.errors = std::move(errors_);
+    if (idValid_) {
+      result.id = definition_.gameTypeId;
+      result.idLine = firstLine_["id"];
+    }
+    if (result.errors.empty()) result.definition = std::move(definition_);
+    return result;
+  }
+
+ private:
+  void Error(int line, std::string message) { errors_.push_back({line, std::move(message)}); }
+
+  // Remembers that a statement was given; false (with an error) when it was
+  // given before.
+  bool Once(const std::string& key, int line) {
+    auto [it, inserted] = firstLine_.emplace(key, line);
+    if (!inserted) Error(line, "'" + key + "' is given twice (first on line " + std::to_string(it->second) + ")");
+    return inserted;
+  }
+
+  // Parses the statement at line index `i`; returns the index of the next one.
+  std::size_t Statement(std::size_t i) {
+    const int line = static_cast<int>(i) + 1;
+    const std::string text = Trim(lines_[i]);
+    if (text.empty() || text.front() == '#') return i + 1;
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) {
+      Error(line, "expected 'key: value', found '" + text + "'");
+      return i + 1;
+    }
+    const std::vector<std::string> key = Words(AsciiLower(text.substr(0, colon)));
+    const std::string value = Trim(std::string_view(text).substr(colon + 1));
+    const std::string joined = [&] {
+      std::string out;
+      for (const std::string& w : key) out += (out.empty() ? "" : " ") + w;
+      return out;
+    }();
+
+    if (joined == "cages" || joined == "walls" || joined == "pattern") {
+      if (!value.empty()) Error(line, "'" + joined + ":' stands alone on its line; the drawing follows on the next lines");
+      const bool first = Once(joined, line);
+      if (joined == "cages") return first ? CageBlock(i) : i + 1 + kMapRows;
+      if (joined == "walls") return first ? WallBlock(i) : i + 1 + kWallArtLines;
+      return first ? PatternBlock(i) : i + 1 + kMapRows;
+    }
+    if (!key.empty() && key.front() == "label") {
+      LabelLine(line, key, value);
+    } else if (joined == "name") {
+      if (Once(joined, line)) NameLine(line, value);
+    } else if (joined == "id") {
+      if (Once(joined, line)) IdLine(line, value);
+    } else if (joined == "difficulties") {
+      if (Once(joined, line)) difficulties_ = value;
+    } else if (joined == "reveal") {
+      if (Once(joined, line)) {
+        if (value == "random" || value == "pattern")
+          patternReveal_ = value == "pattern";
+        else
+          Error(line, "reveal is 'random' or 'pattern', not '" + value + "'");
+      }
+    } else if (joined == "diagonals") {
+      if (Once(joined, line)) DiagonalsLine(line, value);
+    } else if (joined == "max digit") {
+      if (Once(joined, line) && value != "5")
+        Error(line, "max digit must be 5: the board holds the digits 1 to 5");
+    } else {
+      Error(line, "unknown statement '" + joined + "'");
+    }
+    return i + 1;
+  }
+
+  void NameLine(int line, const std::string& value) {
+    if (value.empty()) return Error(line, "the name is empty");
+    for (unsigned char c : value)
+      if (c < 0x20) return Error(line, "the name holds a control character");
+    const std::string stored = Utf8ToCp1250(value);
+    if (Cp1250ToUtf8(stored) != value)
+      return Error(line, "the name holds characters outside the Central European (Windows-1250) set");
+    if (stored.size() > definition_layout::NameCapacity)
+      return Error(line, "the name has " + std::to_string(stored.size()) + " characters; at most " +
+                             std::to_string(definition_layout::NameCapacity) + " fit");
+    definition_.name = value;
+  }
+
+  void IdLine(int line, const std::string& value) {
+    long long id = 0;
+    if (!ParseInt(value, id)) return Error(line, "the id must be a whole number, not '" + value + "'");
+    if (id <= 0) return Error(line, "the id must be 1 or more");
+    definition_.gameTypeId = id;
+    idValid_ = true;
+  }
+
+  void DiagonalsLine(int line, const std::string& value) {
+    if (value == "none") return;
+    if (value == "main" || value == "both") definition_.diagonal1Visible = true;
+    if (value == "anti" || value == "both") definition_.diagonal2Visible = true;
+    if (value != "main" && value != "anti" && value != "both")
+      Error(line, "diagonals are 'none', 'main', 'anti' or 'both', not '" + value + "'");
+  }
+
+  // The lines of a drawing after its header, or an error when the source ends first.
+  bool BlockLines(std::size_t header, int count, const char* what) {
+    if (header + 1 + count <= lines_.size()) return true;
+    Error(static_cast<int>(header) + 1,
+          std::string("the ") + what + " needs " + std::to_string(count) + " lines after it");
+    return false;
+  }
+
+  std::size_t CageBlock(std::size_t header) {
+    haveMap_ = true;
+    map_.fill(kNoCage);
+    if (!BlockLines(header, kMapRows, "cage map")) return lines_.size();
+    mapLine_ = static_cast<int>(header) + 1;
+    for (int r = 1; r <= kMapRows; ++r) {
+      const int line = mapLine_ + r;
+      const std::string row = RemoveBlanks(lines_[header + r]);
+      if (row.size() != 5) {
+        Error(line, "a row of the cage map has 5 cells (letters, or '.' for no cage), found " +
+                        std::to_string(row.size()));
+        continue;
+      }
+      for (int c = 1; c <= 5; ++c) {
+        const char symbol = row[c - 1];
+        if (symbol != kNoCage && !IsCageLetter(symbol)) {
+          Error(line, std::string("'") + symbol + "' is not a cage letter (A-Z, a-z) or '.'");
+          continue;
+        }
+        map_[CellIndex(r, c)] = symbol;
+      }
+    }
+    return header + 1 + kMapRows;
+  }
+
+  std::size_t WallBlock(std::size_t header) {
+    haveWalls_ = true;
+    if (!BlockLines(header, kWallArtLines, "wall drawing")) return lines_.size();
+    const std::string& first = lines_[header + 1];
+    const auto indent = first.find_first_not_of(" \t");
+    if (indent == std::string::npos || first[indent] != '+') {
+      Error(static_cast<int>(header) + 2, "the wall drawing starts with a line of '+' corners, like +---+---+");
+      return header + 1 + kWallArtLines;
+    }
+    for (int k = 0; k < kWallArtLines; ++k) {
+      const int line = static_cast<int>(header) + 2 + k;
+      std::string art = lines_[header + 1 + k];
+      if (art.size() < indent || art.find_first_not_of(" \t") < indent) {
+        if (Trim(art).empty()) {
+          art.clear();
+        } else {
+          Error(line, "the wall drawing's lines share the indentation of its first line");
+          continue;
+        }
+      } else {
+        art = art.substr(indent);
+      }
+      auto at = [&](std::size_t pos) { return pos < art.size() ? art[pos] : ' '; };
+      if (k % 2 == 0) {
+        const int i = k / 2;
+        for (int c = 1; c <= 5; ++c) {
+          const std::string span = {at(4 * (c - 1) + 1), at(4 * (c - 1) + 2), at(4 * (c - 1) + 3)};
+          if (span == "---")
+            walls_.h[i][c - 1] = true;
+          else if (span != "   ")
+            Error(line, "over column " + std::to_string(c) + " a wall is '---' and no wall is blank, found '" + span +
+                            "'");
+        }
+      } else {
+        const int r = k / 2 + 1;
+        for (int x = 1; x <= kWallLines; ++x) {
+          const char mark = at(4 * (x - 1));
+          if (mark == '|')
+            walls_.v[r - 1][x - 1] = true;
+          else if (mark != ' ')
+            Error(line, std::string("a wall between cells is '|' and no wall is blank, found '") + mark + "'");
+        }
+      }
+    }
+    return header + 1 + kWallArtLines;
+  }
+
+  std::size_t PatternBlock(std::size_t header) {
+    havePattern_ = true;
+    if (!BlockLines(header, kMapRows, "pattern")) return lines_.size();
+    patternLine_ = static_cast<int>(header) + 1;
+    for (int r = 1; r <= kMapRows; ++r) {
+      const int line = patternLine_ + r;
+      const std::string row = RemoveBlanks(lines_[header + r]);
+      if (row.size() != 5) {
+        Error(line, "a row of the pattern has 5 cells ('x' revealed, '.' hidden), found " + std::to_string(row.size()));
+        continue;
+      }
+      for (int c = 1; c <= 5; ++c) {
+        const char symbol = row[c - 1];
+        if (symbol == 'x' || symbol == 'X')
+          definition_.revealPattern[CellIndex(r, c)] = true;
+        else if (symbol != '.')
+          Error(line, std::string("'") + symbol + "' in the pattern: 'x' reveals a cell, '.' hides it");
+      }
+    }
+    return header + 1 + kMapRows;
+  }
+
+  void LabelLine(int line, const std::vector<std::string>& key, const std::string& value) {
+    LabelStatement label;
+    label.line = line;
+    const bool shape = (key.size() == 3 || (key.size() == 4 && key[3] == "hidden"));
+    const auto side = shape ? std::find(kSideNames.begin(), kSideNames.end(), key[1]) : kSideNames.end();
+    const long long item = shape ? IntOr(key[2], 0) : 0;
+    if (side == kSideNames.end() || item < 1 || item > 5) {
+      return Error(line, "a label is written 'label <left|right|top|bottom> <1-5>: <cage letter or cells>'");
+    }
+    label.side = static_cast<int>(side - kSideNames.begin());
+    label.item = static_cast<int>(item) - 1;
+    label.hidden = key.size() == 4;
+    if (value.size() == 1 && IsCageLetter(value[0])) {
+      label.cage = value[0];
+    } else if (!value.empty()) {
+      for (const std::string& written : Split(value, '+')) {
+        const std::string part = Trim(written);
+        long long code = 0;
+        if (part.size() != 2 || !ParseInt(part, code) || part.front() == '+') {
+          Error(line, "'" + part + "' is not a cell code (row and column, like 23)");
+          label.valid = false;
+        } else if (!IsCellCode(static_cast<int>(code))) {
+          Error(line, "cell code " + part + " is not on the board (rows and columns are 1 to 5)");
+          label.valid = false;
+        } else if (std::find(label.cells.begin(), label.cells.end(), code) != label.cells.end()) {
+          Error(line, "cell " + part + " is listed twice");
+          label.valid = false;
+        } else {
+          label.cells.push_back(static_cast<int>(code));
+        }
+      }
+    }
+    labels_.push_back(std::move(label));
+  }
+
+  void CheckDifficulties() {
+    const int line = firstLine_.count("difficulties") ? firstLine_["difficulties"] : 0;
+    const std::string text = RemoveBlanks(difficulties_);
+    if (text.empty()) return;
+    std::array<bool, kDifficultyLevels> seen{};
+    std::string stored;
+    for (const std::string& item : Split(text, ';')) {
+      const bool digits = item.size() == 2 && std::all_of(item.begin(), item.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                          });
+      if (!digits) {
+        Error(line, "difficulty item '" + item + "' is not two digits (level 1-5, then the cells it reveals)");
+        continue;
+      }
+      const int level = item[0] - '0';
+      const int cells = item[1] - '0';
+      if (level < 1 || level > kDifficultyLevels) {
+        Error(line, "difficulty item " + item + ": the level " + std::to_string(level) + " is not 1 to 5");
+        continue;
+      }
+      if (seen[level - 1]) {
+        Error(line, "difficulty item " + item + ": level " + std::to_string(level) + " is given twice");
+        continue;
+      }
+      seen[level - 1] = true;
+      if (!patternReveal_ && cells < 4)
+        Error(line, "difficulty item " + item + ": a random reveal shows 4 to 9 cells");
+      else if (patternReveal_ && cells < 1)
+        Error(line, "difficulty item " + item + ": 0 cells would hide the level (with a pattern any of 1-9 offers it)");
+      stored += (stored.empty() ? "" : ";") + item;
+    }
+    definition_.difficulties = stored;
+  }
+
+  void Check() {
+    if (!firstLine_.count("name")) Error(0, "the game type has no 'name:'");
+    if (!firstLine_.count("id")) Error(0, "the game type has no 'id:'");
+    definition_.randomReveal = !patternReveal_;
+    definition_.maxDigit = 5;
+    CheckDifficulties();
+    if (patternReveal_ && !havePattern_)
+      Error(firstLine_["reveal"], "'reveal: pattern' needs a 'pattern:' drawing of the revealed cells");
+    if (!patternReveal_ && havePattern_)
+      Error(firstLine_["pattern"], "the pattern is only used with 'reveal: pattern'");
+    if (haveMap_ && haveWalls_)
+      Error(firstLine_["walls"], "draw the walls either as 'cages:' or as 'walls:', not both");
+
+    Walls walls = haveWalls_ ? walls_ : Walls{};
+    std::map<char, std::vector<int>> cages;
+    if (haveMap_) {
+      walls = WallsOfMap(map_);
+      for (int index = 0; index < 25; ++index)
+        if (map_[index] != kNoCage) cages[map_[index]].push_back(CodeOfIndex(index));
+      CheckCagesConnected(walls, cages);
+    }
+    definition_.hWall = walls.h;
+    definition_.vWall = walls.v;
+
+    std::map<std::pair<int, int>, int> placeLine;
+    std::map<std::set<int>, int> groupLine;
+    for (LabelStatement& label : labels_) {
+      auto [place, fresh] = placeLine.emplace(std::make_pair(label.side, label.item), label.line);
+      if (!fresh) {
+        Error(label.line, LabelPlace(label.side, label.item) + " is already given on line " +
+                              std::to_string(place->second));
+        continue;
+      }
+      if (label.cage) {
+        if (!haveMap_) {
+          Error(label.line, std::string("cage '") + label.cage + "' needs a 'cages:' map");
+          continue;
+        }
+        const auto cage = cages.find(label.cage);
+        if (cage == cages.end()) {
+          Error(label.line, std::string("there is no cage '") + label.cage + "' in the cage map");
+          continue;
+        }
+        label.cells = cage->second;
+      }
+      if (!label.valid) continue;
+      definition_.sideHint[label.side][label.item] = CellList(label.cells);
+      definition_.sideVisible[label.side][label.item] = !label.hidden;
+      if (label.hidden) continue;
+      const std::string who = LabelPlace(label.side, label.item);
+      if (label.cells.size() < 2) {
+        Error(label.line, who + " needs at least two cells: a sum of one cell is not shown");
+        continue;
+      }
+      if (const std::string problem = OutlineProblem(walls, label.cells); !problem.empty()) {
+        Error(label.line, "the cells of " + who + " are not outlined by walls: " + problem);
+        continue;
+      }
+      const int beside = CellBeside(label.side, label.item);
+      if (std::find(label.cells.begin(), label.cells.end(), beside) == label.cells.end())
+        Error(label.line, who + " must sum a cage that touches it (one holding cell " + std::to_string(beside) + ")");
+      auto [group, firstLabel] = groupLine.emplace(std::set<int>(label.cells.begin(), label.cells.end()), label.line);
+      if (!firstLabel)
+        Error(label.line, "these cells are already summed by the label on line " + std::to_string(group->second));
+    }
+    // A drawn cage without a sum would puzzle the player; cells that no sum
+    // covers are marked '.' instead.
+    for (const auto& [letter, cells] : cages) {
+      const std::set<int> group(cells.begin(), cells.end());
+      if (!groupLine.count(group))
+        Error(mapLine_ + RowOf(cells.front()), std::string("cage '") + letter + "' has no label; mark cells without a sum '.'");
+    }
+  }
+
+  void CheckCagesConnected(const Walls& walls, const std::map<char, std::vector<int>>& cages) {
+    int count = 0;
+    const std::array<int, 25> region = Regions(walls, count);
+    for (const auto& [letter, cells] : cages) {
+      for (int code : cells) {
+        if (region[CellIndex(code)] != region[CellIndex(cells.front())]) {
+          Error(mapLine_ + RowOf(code), std::string("cage '") + letter + "' falls apart: cell " +
+                                            std::to_string(code) + " does not touch its other cells");
+          break;
+        }
+      }
+    }
+  }
+
+  std::vector<std::string> lines_;
+  std::vector<SourceError> errors_;
+  std::map<std::string, int> firstLine_;
+  GameDefinition definition_;
+  bool idValid_ = false;
+  std::string difficulties_;
+  bool patternReveal_ = false;
+  bool haveMap_ = false, haveWalls_ = false, havePattern_ = false;
+  int mapLine_ = 0, patternLine_ = 0;
+  CageMap map_{};
+  Walls walls_;
+  std::vector<LabelStatement> labels_;
+};
+
+// --- Dumping -------------------------------------------------------------
+
+std::string WallArt(const GameDefinition& d) {
+  std::string out = "walls:\n";
+  for (int k = 0; k < kWallArtLines; ++k) {
+    std::string line = "  ";
+    if (k % 2 == 0) {
+      const int i = k / 2;
+      line += '+';
+      for (int c = 1; c <= 5; ++c) line += std::string(d.hWall[i][c - 1] ? "---" : "   ") + "+";
+    } else {
+      const int r = k / 2 + 1;
+      for (int x = 1; x <= kWallLines; ++x) line += std::string(d.vWall[r - 1][x - 1] ? "|" : " ") + (x < 6 ? "   " : "");
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+// A cage map whose walls are the record's, with every region of the record a
+// cage, except regions open to the board's edge that become '.'.
+std::optional<CageMap> MapOfWalls(const GameDefinition& d) {
+  const Walls walls{d.hWall, d.vWall};
+  int count = 0;
+  const std::array<int, 25> region = Regions(walls, count);
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::vector<char> symbol(static_cast<std::size_t>(count), 0);
+  std::size_t next = 0;
+  for (int index = 0; index < 25; ++index) {
+    char& s = symbol[static_cast<std::size_t>(region[index])];
+    if (s) continue;
+    // A region with no wall on the board's edge where it touches it is no cage.
+    bool touches = false, edgeWalls = false;
+    for (int other = 0; other < 25; ++other) {
+      if (region[other] != region[index]) continue;
+      const int r = other / 5 + 1, c = other % 5 + 1;
+      auto edge = [&](bool onEdge, bool wall) {
+        if (!onEdge) return;
+        touches = true;
+        edgeWalls = edgeWalls || wall;
+      };
+      edge(c == 1, walls.v[r - 1][0]);
+      edge(c == 5, walls.v[r - 1][5]);
+      edge(r == 1, walls.h[0][c - 1]);
+      edge(r == 5, walls.h[5][c - 1]);
+    }
+    s = (touches && !edgeWalls) ? kNoCage : kLetters[next++];
+  }
+  CageMap map{};
+  for (int index = 0; index < 25; ++index) map[index] = symbol[static_cast<std::size_t>(region[index])];
+  if (WallsOfMap(map) != walls) return std::nullopt;
+  return map;
+}
+
+// The record's fields alone, without the bytes it was read with.
+DefinitionBytes UsedFields(GameDefinition definition) {
+  definition.raw = {};
+  return definition.ToRecord();
+}
+
+std::string DumpWith(const GameDefinition& d, const std::optional<CageMap>& map) {
+  std::string out;
+  out += "# PEXO - OXEP game type\n";
+  out += "name: " + d.name + "\n";
+  out += "id: " + std::to_string(d.gameTypeId) + "\n";
+  out += "difficulties: " + d.difficulties + "\n";
+  out += std::string("reveal: ") + (d.randomReveal ? "random" : "pattern") + "\n";
+  const char* diagonals = d.diagonal1Visible ? (d.diagonal2Visible ? "both" : "main")
+                                             : (d.diagonal2Visible ? "anti" : "none");
+  out += std::string("diagonals: ") + diagonals + "\n";
+  if (d.maxDigit != 5) out += "max digit: " + std::to_string(d.maxDigit) + "\n";
+  const bool anyPattern = std::find(d.revealPattern.begin(), d.revealPattern.end(), true) != d.revealPattern.end();
+  if (!d.randomReveal || anyPattern) {
+    out += "\npattern:\n";
+    for (int r = 1; r <= 5; ++r) {
+      out += " ";
+      for (int c = 1; c <= 5; ++c) out += std::string(" ") + (d.Revealed(r, c) ? 'x' : '.');
+      out += "\n";
+    }
+  }
+  std::map<std::string, char> cageOfFormula;
+  out += "\n";
+  if (map) {
+    out += "cages:\n";
+    std::map<char, std::vector<int>> cells;
+    for (int r = 1; r <= 5; ++r) {
+      out += " ";
+      for (int c = 1; c <= 5; ++c) {
+        const char s = (*map)[CellIndex(r, c)];
+        out += std::string(" ") + s;
+        if (s != kNoCage) cells[s].push_back(CellCode(r, c));
+      }
+      out += "\n";
+    }
+    for (const auto& [letter, list] : cells) cageOfFormula[CellList(list)] = letter;
+  } else {
+    out += WallArt(d);
+  }
+  bool first = true;
+  for (int g = 0; g < kSideCount; ++g) {
+    for (int k = 0; k < kSideItems; ++k) {
+      const std::string& formula = d.sideHint[g][k];
+      if (!d.sideVisible[g][k] && formula.empty()) continue;
+      if (first) out += "\n";
+      first = false;
+      out += "label " + std::string(kSideNames[g]) + " " + std::to_string(k + 1) + (d.sideVisible[g][k] ? "" : " hidden") +
+             ":";
+      const auto cage = cageOfFormula.find(formula);
+      if (cage != cageOfFormula.end())
+        out += std::string(" ") + cage->second;
+      else if (!formula.empty())
+        out += " " + formula;
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CompiledGameType CompileGameTypeSource(std::string_view text) { return Compiler(text).Run(); }
+
+std::string DumpGameTypeSource(const GameDefinition& definition) {
+  // The map form reads best; it is used when it gives back this very record.
+  if (const std::optional<CageMap> map = MapOfWalls(definition)) {
+    std::string text = DumpWith(definition, map);
+    const CompiledGameType again = CompileGameTypeSource(text);
+    if (again.definition && UsedFields(*again.definition) == UsedFields(definition))
+      return text;
+  }
+  return DumpWith(definition, std::nullopt);
+}
+
+std::vector<std::string> CheckUniqueIds(const std::vector<SourceId>& sources) {
+  std::vector<std::string> messages;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const SourceId& a = sources[j];
+      const SourceId& b = sources[i];
+      const std::string where = b.source + ":" + std::to_string(b.line) + ": ";
+      const std::string first = a.source + ":" + std::to_string(a.line);
+      if (a.id == b.id) {
+        messages.push_back(where + "id " + std::to_string(b.id) + " is already used by " + first);
+        break;
+      }
+      if (static_cast<std::uint32_t>(a.id) == static_cast<std::uint32_t>(b.id)) {
+        messages.push_back(where + "id " + std::to_string(b.id) + " has the same low 32 bits as id " +
+                           std::to_string(a.id) + " of " + first);
+        break;
+      }
+    }
+  }
+  return messages;
+}
+
+namespace {
+
+// A source is a page of text; anything far larger is not one.
+constexpr std::uintmax_t kMaxSourceSize = 1u << 20;
+
+std::vector<std::string> Messages(const std::filesystem::path& source, const std::vector<SourceError>& errors) {
+  std::vector<std::string> out;
+  for (const SourceError& e : errors)
+    out.push_back(source.string() + (e.line > 0 ? ":" + std::to_string(e.line) : std::string()) + ": " + e.message);
+  return out;
+}
+
+std::optional<std::string> ReadSource(const std::filesystem::path& source) {
+  const std::optional<Bytes> bytes = ReadWholeFile(source, kMaxSourceSize);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+std::vector<std::string> CompileGameTypeFile(const std::filesystem::path& source,
+                                             const std::filesystem::path& output) {
+  const std::optional<std::string> text = ReadSource(source);
+  if (!text) return {source.string() + ": cannot be read"};
+  const CompiledGameType compiled = CompileGameTypeSource(*text);
+  if (!compiled.definition) return Messages(source, compiled.errors);
+  WriteDefinitionFile(output, compiled.definition->ToRecord());
+  return {};
+}
+
+std::vector<std::string> CheckGameTypeFiles(const std::vector<std::filesystem::path>& sources) {
+  std::vector<std::string> messages;
+  std::vector<SourceId> ids;
+  for (const std::filesystem::path& source : sources) {
+    const std::optional<std::string> text = ReadSource(source);
+    if (!text) {
+      messages.push_back(source.string() + ": cannot be read");
+      continue;
+    }
+    const CompiledGameType compiled = CompileGameTypeSource(*text);
+    for (std::string& m : Messages(source, compiled.errors)) messages.push_back(std::move(m));
+    if (compiled.idLine > 0) ids.push_back({source.string(), compiled.idLine, compiled.id});
+  }
+  for (std::string& m : CheckUniqueIds(ids)) messages.push_back(std::move(m));
+  return messages;
+}
+
+std::optional<std::string> DumpGameTypeFile(const std::filesystem::path& input) {
+  const std::optional<GameDefinition> definition = ReadGameDefinition(input);
+  if (!definition) return std::nullopt;
+  return DumpGameTypeSource(*definition);
+}
+
+}  // namespace pexo
