@@ -1,8 +1,11 @@
 #include "core/dealing.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/aids.h"
 #include "core/latin_square.h"
