@@ -1,0 +1,155 @@
+#include "language/translate_window.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <optional>
+
+#include "language/language.h"
+
+namespace pexo::ui {
+namespace {
+
+bool IsEditBox(const QObject* object) {
+  return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
+         qobject_cast<const QComboBox*>(object) || qobject_cast<const QTextEdit*>(object) ||
+         qobject_cast<const QPlainTextEdit*>(object);
+}
+
+// A child that is a window of its own (a dialog parented to this window) is
+// translated when it is shown itself; a menu pops up as a window but belongs
+// to this one.
+bool BelongsToWindow(const QObject* child) {
+  const auto* widget = qobject_cast<const QWidget*>(child);
+  return !widget || !widget->isWindow() || qobject_cast<const QMenu*>(widget);
+}
+
+std::optional<QMetaProperty> TextProperty(const QObject* object, const char* name) {
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfProperty(name);
+  if (index < 0) return std::nullopt;
+  return meta->property(index);
+}
+
+// The caption of an object: the first of these that it has. An object whose
+// caption cannot be written (a progress bar's text) counts as having none.
+std::optional<QMetaProperty> CaptionProperty(const QObject* object) {
+  for (const char* name : {"text", "title", "windowTitle"}) {
+    if (auto property = TextProperty(object, name)) {
+      if (property->isWritable() && property->metaType().id() == QMetaType::QString) return property;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+void WriteIfPresent(QObject* object, const char* name, const QString& value) {
+  if (auto property = TextProperty(object, name); property && property->isWritable())
+    property->write(object, value);
+}
+
+class TranslationPass {
+ public:
+  explicit TranslationPass(const Language& language) : language_(language) {}
+
+  void Run(QWidget* window) {
+    const QString title = Translate(window->windowTitle());
+    if (!title.isEmpty()) window->setWindowTitle(title);
+    CollectEditLabels(window);
+    VisitChildren(window);
+  }
+
+ private:
+  QString Translate(const QString& caption) const {
+    return QString::fromStdString(language_.TranslateCaption(caption.toStdString()));
+  }
+
+  void CollectEditLabels(QObject* parent) {
+    for (QObject* child : parent->children()) {
+      if (!BelongsToWindow(child)) continue;
+      if (auto* label = qobject_cast<QLabel*>(child); label && label->buddy() && IsEditBox(label->buddy()))
+        editLabels_.insert(label->buddy(), label);
+      CollectEditLabels(child);
+    }
+  }
+
+  void VisitChildren(QObject* parent) {
+    const QObjectList children = parent->children();
+    for (QObject* child : children) {
+      if (!BelongsToWindow(child)) continue;
+      Visit(child);
+      VisitChildren(child);
+    }
+  }
+
+  void Visit(QObject* object) {
+    const QString name = object->objectName();
+    if (name.startsWith(QLatin1String("qt_"))) return;
+
+    if (IsEditBox(object)) {
+      QLabel* label = editLabels_.value(static_cast<QWidget*>(object));
+      if (!label || name.isEmpty()) return;
+      const QString text = Translate(label->text());
+      if (text.isEmpty()) return;
+      label->setText(text);
+      label->setToolTip(text);
+      return;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+      QTreeWidgetItem* header = tree->headerItem();
+      for (int column = 0; header && column < header->columnCount(); ++column) {
+        const QString text = Translate(header->text(column));
+        if (!text.isEmpty()) header->setText(column, text);
+      }
+      return;
+    }
+    if (auto* table = qobject_cast<QTableWidget*>(object)) {
+      for (int column = 0; column < table->columnCount(); ++column) {
+        QTableWidgetItem* header = table->horizontalHeaderItem(column);
+        if (!header) continue;
+        const QString text = Translate(header->text());
+        if (!text.isEmpty()) header->setText(text);
+      }
+      return;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(object)) {
+      for (int page = 0; page < tabs->count(); ++page) {
+        const QString text = Translate(tabs->tabText(page));
+        if (!text.isEmpty()) tabs->setTabText(page, text);
+      }
+      return;
+    }
+
+    if (name.isEmpty()) return;
+    const auto caption = CaptionProperty(object);
+    if (!caption) return;
+    const QString text = Translate(caption->read(object).toString());
+    if (text.isEmpty()) return;
+    caption->write(object, text);
+    // The hint of a plain label may carry the cell formula of a sum label.
+    if (!qobject_cast<QLabel*>(object)) WriteIfPresent(object, "toolTip", text);
+    if (qstrcmp(caption->name(), "text") != 0) WriteIfPresent(object, "text", text);
+  }
+
+  const Language& language_;
+  QHash<const QWidget*, QLabel*> editLabels_;
+};
+
+}  // namespace
+
+bool TranslateWindow(QWidget* window, const Language& language) {
+  if (!window) return false;
+  TranslationPass(language).Run(window);
+  return true;
+}
+
+}  // namespace pexo::ui
