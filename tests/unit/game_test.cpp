@@ -3,6 +3,7 @@
 
 #include "core/game.h"
 #include "data/square_register.h"
+#include "test_support.h"
 
 namespace pexo {
 namespace {
@@ -314,6 +315,54 @@ TEST_F(GameTest, BestTimeKeepsTheFastestWin) {
   FillSolution();
   ASSERT_TRUE(game.CheckTick().won);
   EXPECT_EQ(game.BestTimeCaption(), "0:00:40");
+}
+
+}  // namespace
+}  // namespace pexo
+
+namespace pexo {
+namespace {
+
+TEST_F(GameTest, SavedGameComesBackWhole) {
+  test::TempDir dir;
+  DealAndStart();
+  int typed = 0;
+  for (int i = 0; i < kCellCount && typed < 2; ++i)
+    if (game.GetBoard().givens[static_cast<std::size_t>(i)] == 0) {
+      Type(CodeOfIndex(i), 1);  // maybe right, maybe a repetition
+      ++typed;
+    }
+  game.CheckTick();
+  const std::filesystem::path file = dir.path() / "hra.sav";
+  WriteGameFile(file, game.PrepareSave({"moja poznamka", "druhy riadok"}));
+  game.Saved(file.string());
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_FALSE(game.GameModified());
+
+  const GameFileResult read = ReadGameFile(file);
+  ASSERT_EQ(read.status, GameFileStatus::Loaded);
+  EXPECT_EQ(SplitLines(read.state.NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
+
+  Game loaded(clock, TestText);
+  ASSERT_TRUE(loaded.ApplyGameType(Setup()));
+  loaded.TakeOverSaved(read.state);
+  EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
+  EXPECT_EQ(loaded.Messages(), game.Messages());
+  EXPECT_EQ(loaded.ErrorList(), game.ErrorList());
+  EXPECT_EQ(loaded.ErrorCount(), game.ErrorCount());
+  EXPECT_EQ(loaded.ProgressCaption('.'), game.ProgressCaption('.'));
+  EXPECT_EQ(loaded.AidList(), game.AidList());
+  EXPECT_EQ(loaded.Captions(), game.Captions());
+  EXPECT_EQ(loaded.State().SavePath(), file.string());
+  EXPECT_TRUE(loaded.PuzzleReady());
+  EXPECT_TRUE(loaded.Buttons().start);
+
+  // The loaded game starts again from 0:00:00.
+  loaded.BeginStart("Jana", random);
+  ASSERT_EQ(loaded.FinishStart(std::nullopt), Game::StartResult::Started);
+  clock.AdvanceMs(3000);
+  loaded.ClockTick();
+  EXPECT_EQ(loaded.ClockCaption(), "0:00:03");
 }
 
 }  // namespace

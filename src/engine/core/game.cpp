@@ -111,6 +111,7 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   buttons_ = {true, false, false};
   gameTypeId_ = gameType_.gameTypeId;
   errorCount_ = 0;
+  state_.NewGame(gameTypeId_, board_);
   askPlayerName_ = true;
 
   // Captions of the previous puzzle's diagonals are replaced, or dropped
@@ -379,6 +380,68 @@ void Game::Win(CheckOutcome& outcome) {
   solved.elapsed = elapsedTime_;
   solved.errorCount = errorCount_;
   outcome.solved = std::move(solved);
+}
+
+// ---------------------------------------------------------------- saved games
+
+const GameState& Game::PrepareSave(const std::vector<std::string>& notes) {
+  Stop();
+  state_.SetPlayerName(playerName_);
+  state_.SetStartTime(startTime_);
+  state_.SetCurrentTime(currentTime_);
+  state_.SetElapsedTime(elapsedTime_);
+  state_.SetGameTypeId(gameTypeId_);
+  state_.SetDefinitionPath(definitionPath_);
+  state_.SetErrorCount(errorCount_);
+  state_.SetProgressPercent(progressPercent_);
+  GameState::SaveContent content;
+  content.board = board_;
+  content.notes = notes;
+  content.messages = messages_;
+  content.errorList = errorList_;
+  content.aidLines = aidList_;
+  state_.PrepareSave(content, clock_.Now());
+  return state_;
+}
+
+void Game::Saved(std::optional<std::string> path) {
+  if (path) state_.SetSavePath(*path);
+  gameModified_ = false;
+}
+
+void Game::TakeOverSaved(const GameState& record) {
+  state_ = record;
+  messages_ = SplitLines(record.MessagesText());
+  errorList_ = SplitLines(record.ErrorListText());
+  errorCount_ = record.ErrorCount();
+  playerName_ = record.PlayerName();
+  startTime_ = record.StartTime();
+  currentTime_ = record.CurrentTime();
+  elapsedTime_ = record.ElapsedTime();
+  gameTypeId_ = record.GameTypeId();
+
+  board_ = record.GetBoard();
+  ClearCells();
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (board_.givens[k] != 0)
+      cells_[k] = {std::to_string(board_.givens[k]), false};
+    else if (board_.entries[k] != 0)
+      cells_[k] = {std::to_string(board_.entries[k]), true};
+  }
+  UpdateProgress();
+
+  SumsAndAids sums = ComputeSumsAndAids(gameType_.rules, board_.solution);
+  captions_.clear();
+  for (LabelCaption& c : sums.captions) captions_[c.name] = std::move(c.caption);
+  aidList_ = std::move(sums.aidList);
+
+  gameRunning_ = false;
+  puzzleReady_ = true;
+  gameModified_ = false;
+  buttons_ = {true, false, false};
+  timers_ = {};
+  clockVisible_ = true;
 }
 
 // ---------------------------------------------------------------- pause

@@ -16,6 +16,7 @@
 #include "app/global.h"
 #include "core/board.h"
 #include "core/puzzle_rules.h"
+#include "data/game_state.h"
 
 namespace pexo {
 
@@ -31,6 +32,10 @@ inline constexpr int AidsTitle = 21;
 inline constexpr int NameCaption = 63;
 inline constexpr int SaveQuestion = 64, SaveQuestionCaption = 65;
 inline constexpr int EmptyName = 66, EmptyNameCaption = 67;
+inline constexpr int GameTypeUnreadable = 57, GameTypeUnreadableCaption = 58;
+inline constexpr int NoGameTypes = 155, NoGameTypesCaption = 156;
+inline constexpr int DefinitionMissing = 68, DefinitionMissingCaption = 69;
+inline constexpr int NotASavedGame = 70, NotASavedGameCaption = 71;
 inline constexpr int RowRepeat = 73, ColumnRepeat = 74, RowSum = 75, ColumnSum = 76;
 inline constexpr int Diagonal1Sum = 77, Diagonal2Sum = 78;
 inline constexpr int Solved = 131, SolvedCaption = 132;
@@ -186,6 +191,20 @@ class Game {
   const std::string& DefinitionPath() const { return definitionPath_; }
   std::int64_t GameTypeId() const { return gameTypeId_; }
 
+  // --- saved games
+  // The record of the game: its fields follow the game, and saving fills the
+  // rest. Stops the game first.
+  GameState& State() { return state_; }
+  // Stops the game and fills the record for writing, with the player's notes.
+  const GameState& PrepareSave(const std::vector<std::string>& notes);
+  // The save was written to `path` (or the dialog was cancelled: nullopt).
+  void Saved(std::optional<std::string> path);
+  // Takes over a saved game read and checked by ReadGameFile. Its game type
+  // must have been applied first (ApplyGameType). The aid list is computed
+  // again from the solution, since the record's 10-character slots cannot
+  // hold the lines of large groups. The game is loaded stopped.
+  void TakeOverSaved(const GameState& record);
+
   void SetBestTime(DateTime best) { bestTime_ = best; }
   void SetGameModified(bool modified) { gameModified_ = modified; }
 
@@ -236,6 +255,7 @@ class Game {
 
   ButtonsState buttons_;
   TimersState timers_;
+  GameState state_;
 };
 
 // The pause window's measure: the length shown is the one of the last refresh.
