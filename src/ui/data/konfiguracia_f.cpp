@@ -1,0 +1,133 @@
+#include "data/konfiguracia_f.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <utility>
+
+#include "app/app_context.h"
+#include "data/file_io.h"
+
+namespace pexo::ui {
+
+TForm_konfiguracia::TForm_konfiguracia(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
+                                       std::function<DateTime()> now, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      settingsPath_(SettingsFilePath(programFolder)),
+      translate_(std::move(translate)),
+      now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
+  setObjectName(QStringLiteral("Form_konfiguracia"));
+  setWindowTitle(QStringLiteral("Nastavenia programu~27"));
+  setFixedSize(378, 127);
+  setModal(true);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+  createControls();
+  createPopupMenu();
+  FormCreate();
+}
+
+TForm_konfiguracia::~TForm_konfiguracia() {
+  try {
+    Save();
+  } catch (const InOutError&) {
+    // The file is replaced through a temporary one, so the old settings
+    // stay whole; a destructor has nobody to report to.
+  }
+}
+
+void TForm_konfiguracia::createControls() {
+  CheckBox1 = new QCheckBox(QStringLiteral("Generovat vzdy jedinecny stvorec~28"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(8, 8, 362, 19);
+
+  CheckBox2 = new QCheckBox(QStringLiteral("Kontrolovať novú verziu programu pri spustení~121"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox2->setGeometry(8, 30, 362, 19);
+
+  Label1 = new QLabel(QStringLiteral("Vase meno~62"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(8, 56, 362, 15);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(8, 72, 362, 21);
+  Edit1->setMaxLength(static_cast<int>(kSettingsNameLength));
+  // A line break pasted into the name would split its line of the settings
+  // text and lose the rest of the name at the next start.
+  Edit1->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}]*")), Edit1));
+  Label1->setBuddy(Edit1);
+
+  Button1 = new QPushButton(QStringLiteral("Zavriet~29"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(295, 99, 75, 24);
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Whatever the player changes is the setting at once; keep the copy in the
+  // settings in step for those who read it there.
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
+  connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { settings_.kontrolovatNV = on; });
+  connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { settings_.meno = ToStdString(text); });
+}
+
+void TForm_konfiguracia::createPopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* help = PopupMenu1->addAction(QStringLiteral("Pomoc~162"));
+  help->setObjectName(QStringLiteral("Pomoc1621"));
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  // Added to the dialog as well, so F1 works whichever control has the focus.
+  addAction(help);
+  connect(help, &QAction::triggered, this, &TForm_konfiguracia::Pomoc1621Click);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+void TForm_konfiguracia::FormCreate() {
+  SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), decimalSeparator());
+  loadState_ = loaded.state;
+  settings_ = std::move(loaded.settings);
+  // Copies first: the controls' change signals write back into settings_.
+  const Settings read = settings_;
+  CheckBox1->setChecked(read.generovatJedinecne);
+  CheckBox2->setChecked(read.kontrolovatNV);
+  Edit1->setText(ToQString(read.meno));
+}
+
+void TForm_konfiguracia::showEvent(QShowEvent* event) {
+  // A translated caption carries no id, so a second pass changes nothing.
+  if (translate_) translate_(this);
+  QDialog::showEvent(event);
+}
+
+void TForm_konfiguracia::Pomoc1621Click() { emit helpRequested(3); }
+
+bool TForm_konfiguracia::uniqueSquares() const { return CheckBox1->isChecked(); }
+bool TForm_konfiguracia::checkUpdates() const { return CheckBox2->isChecked(); }
+std::string TForm_konfiguracia::playerName() const { return ToStdString(Edit1->text()); }
+
+void TForm_konfiguracia::Save() {
+  Settings saved = settings_;
+  saved.generovatJedinecne = uniqueSquares();
+  saved.kontrolovatNV = checkUpdates();
+  saved.meno = playerName();
+  SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
+}
+
+char TForm_konfiguracia::decimalSeparator() const {
+  const QString point = QLocale().decimalPoint();
+  // The file holds single bytes; a separator outside ASCII cannot be one.
+  if (point.size() == 1 && point.at(0).unicode() < 0x80) return static_cast<char>(point.at(0).unicode());
+  return '.';
+}
+
+}  // namespace pexo::ui

@@ -1,0 +1,80 @@
+// The settings dialog. Its three controls are the user's settings; the other
+// values of the settings file live beside them for the whole run. The file is
+// read when the dialog is created and written when it is destroyed.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/datetime.h"
+#include "data/settings_store.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace pexo::ui {
+
+class TForm_konfiguracia : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Reads DAT/nastavenia.dat of `programFolder` into the controls; a missing
+  // or unreadable file gives the defaults without a message. `now` stamps the
+  // defaults and every save; `translate` runs when the dialog is shown.
+  TForm_konfiguracia(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
+                     std::function<DateTime()> now = &pexo::Now, QWidget* owner = nullptr);
+  // Saves the settings; a file that cannot be written leaves the old one whole.
+  ~TForm_konfiguracia() override;
+
+  // The user's settings, read from the controls.
+  bool uniqueSquares() const;
+  bool checkUpdates() const;
+  std::string playerName() const;
+
+  // The values kept between runs besides the controls: best time, language
+  // index, help window, update-check lists. The three user settings in it are
+  // kept in step with the controls, which win when the file is written.
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  // What the load found: no file, a file read, or a damaged file replaced by
+  // the defaults.
+  SettingsFileState loadState() const { return loadState_; }
+
+  // Writes the settings file now with the controls' values. Throws
+  // InOutError when it cannot be written.
+  void Save();
+
+ signals:
+  // The help item (F1): the help library shows this topic.
+  void helpRequested(int topic = 3);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void createControls();
+  void createPopupMenu();
+  void FormCreate();
+  void Pomoc1621Click();
+  char decimalSeparator() const;
+
+  std::filesystem::path settingsPath_;
+  std::function<void(QWidget*)> translate_;
+  std::function<DateTime()> now_;
+  Settings settings_;
+  SettingsFileState loadState_ = SettingsFileState::Missing;
+
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+};
+
+}  // namespace pexo::ui

@@ -1,0 +1,213 @@
+// The list of solved puzzles: the type box, the filter and the order of the
+// rows, over history files written by the engine.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "app/datetime.h"
+#include "data/file_io.h"
+#include "data/history.h"
+#include "data/hry_f.h"
+
+using pexo::HistoryRecord;
+using pexo::ui::TForm_hry;
+
+namespace {
+
+HistoryRecord Record(const char* game, const char* player, int minutes, int seconds, std::uint32_t errors,
+                     pexo::DateTimeParts finished = {2026, 2, 1, 20, 15, 0, 0}) {
+  HistoryRecord r;
+  r.gameTypeId = 7;
+  r.gameName = game;
+  r.playerName = player;
+  r.finishedAt = pexo::EncodeDateTime(finished);
+  r.duration = pexo::EncodeTime(0, minutes, seconds);
+  r.errorCount = errors;
+  return r;
+}
+
+}  // namespace
+
+class HryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void fillsTheTypeBoxOncePerName();
+  void filtersByTypeLongestFirst();
+  void sortsByTheClickedColumn_data();
+  void sortsByTheClickedColumn();
+  void keepsThePreviousListWhenOpenedAgain();
+  void emptyOrMissingFileShowsNothing_data();
+  void emptyOrMissingFileShowsNothing();
+  void readErrorRestoresTheButton();
+  void helpItem();
+
+ private:
+  void WriteHistory();
+  void ShowAndFilter();
+  QStringList Column(int column) const;
+  template <typename T>
+  T* Control(const char* name) const {
+    return form_->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TForm_hry> form_;
+};
+
+void HryTest::init() {
+  form_.reset();
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("DAT")));
+  form_ = std::make_unique<TForm_hry>(dir_->path().toStdString(), nullptr,
+                                      [](int id) { return "text " + std::to_string(id); });
+}
+
+// Three wins of one game type under names that differ only in case, one of
+// another type in between.
+void HryTest::WriteHistory() {
+  const auto path = pexo::HistoryFilePath(dir_->path().toStdString());
+  pexo::AppendHistoryRecord(path, Record("Klasik", "Jana", 5, 0, 2));
+  pexo::AppendHistoryRecord(path, Record("Diagonaly", "Ema", 20, 0, 0, {2026, 3, 5, 0, 0, 0, 0}));
+  pexo::AppendHistoryRecord(path, Record("KLASIK", "adam", 12, 30, 10));
+  pexo::AppendHistoryRecord(path, Record("klasik", "Peter", 1, 10, 1));
+}
+
+void HryTest::ShowAndFilter() {
+  form_->show();
+  form_->Button1Click();
+}
+
+QStringList HryTest::Column(int column) const {
+  QStringList texts;
+  auto* list = Control<QTreeWidget>("ListView1");
+  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+  return texts;
+}
+
+void HryTest::fillsTheTypeBoxOncePerName() {
+  WriteHistory();
+  form_->show();
+  auto* box = Control<QComboBox>("ComboBox1");
+  QCOMPARE(box->count(), 2);
+  QCOMPARE(box->itemText(0), QStringLiteral("Klasik"));
+  QCOMPARE(box->itemText(1), QStringLiteral("Diagonaly"));
+  // The last record's type ("klasik") is chosen.
+  QCOMPARE(box->currentText(), QStringLiteral("Klasik"));
+  // Typed keys do not pick a type.
+  QTest::keyClicks(box, QStringLiteral("D"));
+  QCOMPARE(box->currentIndex(), 0);
+
+  box->setCurrentIndex(1);
+  form_->Button1Click();
+  QCOMPARE(Column(1), QStringList{QStringLiteral("Ema")});
+  // Midnight shows the date alone.
+  QCOMPARE(Column(2), QStringList{QStringLiteral("5.3.2026")});
+  QCOMPARE(Column(3), QStringList{QStringLiteral("0:20:00")});
+  QCOMPARE(Column(4), QStringList{QStringLiteral("0")});
+}
+
+void HryTest::filtersByTypeLongestFirst() {
+  WriteHistory();
+  ShowAndFilter();
+  QVERIFY(Control<QRadioButton>("RadioButton2")->isChecked());
+  QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
+  QCOMPARE(Column(3), (QStringList{"0:12:30", "0:05:00", "0:01:10"}));
+  QCOMPARE(Column(2).first(), QStringLiteral("1.2.2026 20:15:00"));
+  QCOMPARE(Control<QPushButton>("Button1")->text(), QStringLiteral("text 141"));
+  QCOMPARE(form_->rows().size(), std::size_t{3});
+}
+
+void HryTest::sortsByTheClickedColumn_data() {
+  QTest::addColumn<bool>("ascending");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QStringList>("players");
+  // Error counts sort as text: 1, 10, 2.
+  QTest::newRow("errors A..Z") << true << 4 << QStringList{"Peter", "adam", "Jana"};
+  QTest::newRow("errors Z..A") << false << 4 << QStringList{"Jana", "adam", "Peter"};
+  // Names compare without regard to case: "adam" comes first.
+  QTest::newRow("players A..Z") << true << 1 << QStringList{"adam", "Jana", "Peter"};
+  QTest::newRow("duration A..Z") << true << 3 << QStringList{"Peter", "Jana", "adam"};
+}
+
+void HryTest::sortsByTheClickedColumn() {
+  QFETCH(bool, ascending);
+  QFETCH(int, column);
+  QFETCH(QStringList, players);
+  WriteHistory();
+  ShowAndFilter();
+  const QStringList filtered = Column(1);
+  (ascending ? Control<QRadioButton>("RadioButton1") : Control<QRadioButton>("RadioButton2"))->click();
+  // The choice of order alone does not re-sort.
+  QCOMPARE(Column(1), filtered);
+  auto* header = Control<QTreeWidget>("ListView1")->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+  QCOMPARE(Column(1), players);
+}
+
+void HryTest::keepsThePreviousListWhenOpenedAgain() {
+  WriteHistory();
+  ShowAndFilter();
+  form_->hide();
+  pexo::AppendHistoryRecord(pexo::HistoryFilePath(dir_->path().toStdString()), Record("Klasik", "Zoe", 30, 0, 4));
+  form_->show();
+  QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
+  form_->Button1Click();
+  QCOMPARE(Column(1), (QStringList{"Zoe", "adam", "Jana", "Peter"}));
+}
+
+void HryTest::emptyOrMissingFileShowsNothing_data() {
+  QTest::addColumn<bool>("fileExists");
+  QTest::newRow("empty file") << true;
+  QTest::newRow("no file") << false;
+}
+
+void HryTest::emptyOrMissingFileShowsNothing() {
+  QFETCH(bool, fileExists);
+  if (fileExists) {
+    QFile file(dir_->filePath(QStringLiteral("DAT/hry.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  ShowAndFilter();
+  QCOMPARE(Control<QComboBox>("ComboBox1")->count(), 0);
+  QCOMPARE(Control<QTreeWidget>("ListView1")->topLevelItemCount(), 0);
+}
+
+void HryTest::readErrorRestoresTheButton() {
+  WriteHistory();
+  form_->show();
+  // The history file turns into something that cannot be read.
+  const QString path = dir_->filePath(QStringLiteral("DAT/hry.dat"));
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkdir(path));
+  QVERIFY_THROWS_EXCEPTION(pexo::InOutError, form_->Button1Click());
+  QCOMPARE(Control<QPushButton>("Button1")->text(), QStringLiteral("text 141"));
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void HryTest::helpItem() {
+  QCOMPARE(form_->size(), QSize(647, 363));
+  auto* help = form_->findChild<QAction*>(QStringLiteral("Pomoc1621"));
+  QVERIFY(help);
+  QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
+  QSignalSpy spy(form_.get(), &TForm_hry::helpRequested);
+  help->trigger();
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toInt(), 7);
+}
+
+QTEST_MAIN(HryTest)
+#include "hry_test.moc"
