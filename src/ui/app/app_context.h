@@ -31,8 +31,13 @@ struct AppContext {
   // The user's settings: never deal a square twice, and the player's name.
   std::function<bool()> uniqueSquares;
   std::function<std::string()> playerName;
+  // The first command-line argument: a saved game to open.
+  QString commandLineArgument;
   // Records a solved puzzle in the history.
   std::function<void(const SolvedGame&)> recordWin;
+  // The settings dialog and the list of solved puzzles, shown modally.
+  std::function<void()> showSettings;
+  std::function<void()> showHistory;
 };
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -22,6 +24,10 @@
 
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
+#include "app/text_codec.h"
+#include "data/game_state.h"
+#include "gametypes/definition_scan.h"
+#include "gametypes/game_definition.h"
 #include "windows/pausicka_f.h"
 
 namespace pexo::ui {
@@ -189,6 +195,8 @@ void TForm_main::createBoard() {
       wall->hide();
       walls_[wall->objectName()] = wall;
     }
+  // The outline stays visible around the cells at the board's edge.
+  outline->raise();
 
   auto addSumLabel = [&](const char* name, int x, int y) {
     auto* label = new QLabel(QStringLiteral("00"), page);
@@ -296,8 +304,13 @@ void TForm_main::createMenus() {
   Koniecprogramu51 = MakeItem(Subor11, "Koniecprogramu51", QStringLiteral("Koniec programu~5"));
   connect(Subor11, &QMenu::aboutToShow, this, &TForm_main::Subor11Click);
   connect(Novahra21, &QAction::triggered, this, &TForm_main::Novahra21Click);
+  connect(Ulozithru31, &QAction::triggered, this, &TForm_main::Ulozithru31Click);
+  connect(Nacitathru41, &QAction::triggered, this, &TForm_main::Nacitathru41Click);
   connect(Ukazriesenie261, &QAction::triggered, this, &TForm_main::Ukazriesenie261Click);
   connect(Koniecprogramu51, &QAction::triggered, this, &QWidget::close);
+  connect(Ukazvyriesenehlavolamy1391, &QAction::triggered, this, [this] {
+    if (context_.showHistory) context_.showHistory();
+  });
 
   TypHry = bar->addMenu(QStringLiteral("Typ hry~6"));
   TypHry->setObjectName(QStringLiteral("TypHry"));
@@ -327,7 +340,9 @@ void TForm_main::createMenus() {
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
   program->setObjectName(QStringLiteral("Program71"));
   MakeItem(program, "Oprograme81", QStringLiteral("O programe~8"));
-  MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10"));
+  connect(MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10")), &QAction::triggered, this, [this] {
+    if (context_.showSettings) context_.showSettings();
+  });
   MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
   MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
            QStringLiteral("Kontrola aktualnosti verzie programu~81"));
@@ -370,6 +385,7 @@ void TForm_main::createTimers() {
   connect(Timer1, &QTimer::timeout, this, &TForm_main::Timer1Timer);
   connect(Timer2, &QTimer::timeout, this, &TForm_main::Timer2Timer);
   connect(Timer3, &QTimer::timeout, this, &TForm_main::Timer3Timer);
+  connect(Timer4, &QTimer::timeout, this, &TForm_main::Timer4Timer);
 }
 
 // ---------------------------------------------------------------- showing
@@ -398,6 +414,18 @@ void TForm_main::FormShow() {
 
 // ---------------------------------------------------------------- refreshing
 
+QString TForm_main::decimalProgress() const {
+  return ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1()));
+}
+
+void TForm_main::refreshAll() {
+  refreshCells();
+  refreshCaptions();
+  refreshAids();
+  refreshMessages();
+  refreshStatus();
+}
+
 void TForm_main::refreshCells() {
   for (int i = 0; i < kCellCount; ++i) {
     const CellView& view = game_.Cells()[static_cast<std::size_t>(i)];
@@ -406,7 +434,7 @@ void TForm_main::refreshCells() {
     if (cell->text() != t) cell->setText(t);
     cell->setEnabled(view.enabled);
   }
-  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+  Label39->setText(decimalProgress());
 }
 
 void TForm_main::refreshCaptions() {
@@ -443,7 +471,7 @@ void TForm_main::refreshStatus() {
   Label2->setVisible(game_.ClockVisible());
   Label4->setText(ToQString(game_.BestTimeCaption()));
   Label6->setText(ToQString(game_.PlayerLabel()));
-  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+  Label39->setText(decimalProgress());
 }
 
 void TForm_main::hideSolution() {
@@ -453,9 +481,72 @@ void TForm_main::hideSolution() {
 
 // ---------------------------------------------------------------- game types
 
-void TForm_main::buildGameTypeMenu() {}
+void TForm_main::buildGameTypeMenu() {
+  const std::vector<GameTypeItem> items = ScanDefinitionFolder(context_.programFolder / folders::Def);
+  QAction* last = nullptr;
+  for (const GameTypeItem& found : items) {
+    QAction* item = TypHry->addAction(ToQString(found.name));
+    item->setCheckable(true);
+    item->setToolTip(ToQString(found.fileName));  // the hint: the file name within DEF
+    item->setProperty("Tag", found.tag);
+    gameTypeGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { x1Click(item); });
+    last = item;
+  }
+  if (last)
+    x1Click(last);
+  else
+    message(text_id::NoGameTypes, text_id::NoGameTypesCaption, QMessageBox::Warning);
+}
 
-void TForm_main::x1Click(QAction*) {}
+void TForm_main::x1Click(QAction* item) {
+  QAction* previous = appliedType_;
+  auto keepPrevious = [&] {
+    if (previous)
+      previous->setChecked(true);
+    else
+      item->setChecked(false);
+  };
+  if (game_.GameRunning()) {
+    keepPrevious();
+    return;
+  }
+  const std::filesystem::path path =
+      context_.programFolder / folders::Def / ToStdString(item->toolTip()).c_str();
+  const std::optional<GameDefinition> definition = ReadGameDefinition(path);
+  if (!definition) {
+    game_.GameTypeFailed();
+    keepPrevious();
+    if (isVisible()) message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
+    return;
+  }
+  const BoardDressing dressing = DressBoard(*definition);
+  GameTypeSetup setup;
+  setup.name = definition->name;
+  setup.gameTypeId = definition->gameTypeId;
+  setup.definitionPath = path.string();
+  setup.rules = ToPuzzleRules(*definition);
+  setup.difficultyTags = dressing.difficultyTags;
+  game_.ApplyGameType(std::move(setup));
+  appliedType_ = item;
+  item->setChecked(true);
+  setWindowTitle(ToQString(game_.WindowCaption()));
+
+  for (const LabelDressing& label : dressing.sideLabels) {
+    QLabel* control = sumLabels_.at(QString::fromLatin1(label.name.data(), static_cast<qsizetype>(label.name.size())));
+    control->setVisible(label.visible);
+    control->setToolTip(ToQString(label.formula));
+  }
+  for (const LabelDressing* diagonal : {&dressing.diagonal1, &dressing.diagonal2})
+    sumLabels_.at(QString::fromLatin1(diagonal->name.data(), static_cast<qsizetype>(diagonal->name.size())))
+        ->setVisible(diagonal->visible);
+  for (const WallDressing& wall : dressing.walls)
+    walls_.at(QString::fromLatin1(wall.name.data(), static_cast<qsizetype>(wall.name.size())))->setVisible(wall.visible);
+  for (int level = 0; level < kDifficultyCount; ++level)
+    difficultyItems_[static_cast<std::size_t>(level)]->setProperty(
+        "Tag", dressing.difficultyTags[static_cast<std::size_t>(level)]);
+  Lahka1Click(kMediumDifficulty);
+}
 
 void TForm_main::Lahka1Click(int level) {
   if (!game_.ChooseDifficulty(level)) {
@@ -471,8 +562,19 @@ void TForm_main::Lahka1Click(int level) {
 
 // ---------------------------------------------------------------- the course
 
+void TForm_main::OfferToSave() {
+  if (!game_.GameModified()) return;
+  const auto answer = QMessageBox::question(this, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
+                                            QMessageBox::Yes | QMessageBox::No);
+  if (answer == QMessageBox::Yes) {
+    Ulozithru31Click();
+    game_.SetGameModified(false);
+  }
+}
+
 void TForm_main::Novahra21Click() {
   if (!game_.GameTypeLoaded() || game_.GameRunning()) return;
+  OfferToSave();
   hideSolution();
   Label7->setText(text(text_id::AidsComputing));
   Label7->repaint();
@@ -575,11 +677,111 @@ void TForm_main::Ukazriesenie261Click() {
   solution_->ShowBoard(game_.GetBoard(), context_.translate);
 }
 
+// ---------------------------------------------------------------- saved games
+
+void TForm_main::Ulozithru31Click() {
+  QStringList noteLines = Memo2->toPlainText().split(QLatin1Char('\n'));
+  if (!noteLines.isEmpty() && noteLines.last().isEmpty()) noteLines.removeLast();
+  std::vector<std::string> notes;
+  for (const QString& line : noteLines) notes.push_back(ToStdString(line));
+  game_.PrepareSave(notes);
+  hideSolution();
+  if (pause_->isVisible()) pause_->reject();
+  refreshCells();
+  refreshStatus();
+
+  const std::filesystem::path folder = context_.programFolder / folders::Sav;
+  const std::filesystem::path proposed =
+      ProposedSaveName(game_.State().SavePath(), folder, game_.GameType().name, game_.PlayerName(),
+                       context_.clock->TickCount());
+  QFileDialog SD1(this, QString(), ToQString(folder.string()), QStringLiteral("(*.sav)"));
+  SD1.setObjectName(QStringLiteral("SD1"));
+  SD1.setOption(QFileDialog::DontUseNativeDialog);
+  SD1.setAcceptMode(QFileDialog::AcceptSave);
+  SD1.setFileMode(QFileDialog::AnyFile);
+  // A typed name without an extension is saved as .sav, so the open dialog lists it.
+  SD1.setDefaultSuffix(QStringLiteral("sav"));
+  SD1.selectFile(ToQString(proposed.string()));
+  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty()) {
+    const std::string path = Utf8Left(ToStdString(SD1.selectedFiles().constFirst()), kSavedPathCapacity);
+    game_.State().SetSavePath(path);
+    WriteGameFile(path, game_.State());
+  }
+  game_.SetGameModified(false);
+}
+
+void TForm_main::Nacitathru41Click() {
+  OfferToSave();
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  hideSolution();
+
+  const QString argument = context_.commandLineArgument;
+  const bool pending = !argument.isEmpty() && argument.toUpper().endsWith(QStringLiteral(".SAV")) &&
+                       !commandLineGameLoaded_;
+  QString path = pending ? argument : QString();
+  if (path.isEmpty()) {
+    const QString folder = ToQString((context_.programFolder / folders::Sav).string());
+    QFileDialog OD1(this, QString(), folder, QStringLiteral("(*.sav)"));
+    OD1.setObjectName(QStringLiteral("OD1"));
+    OD1.setOption(QFileDialog::DontUseNativeDialog);
+    OD1.setAcceptMode(QFileDialog::AcceptOpen);
+    OD1.setFileMode(QFileDialog::ExistingFile);
+    if (argument.toUpper().endsWith(QStringLiteral(".SAV"))) OD1.selectFile(argument);
+    if (OD1.exec() != QDialog::Accepted || OD1.selectedFiles().isEmpty()) return;
+    path = OD1.selectedFiles().constFirst();
+  }
+
+  // The file is read and checked in a record of its own; the game in
+  // progress changes only once everything needed to take it over is there.
+  const GameFileResult read = ReadGameFile(ToStdString(path));
+  if (read.status != GameFileStatus::Loaded) {
+    message(text_id::NotASavedGame, text_id::NotASavedGameCaption, QMessageBox::Critical);
+    return;
+  }
+  // Saved games may come from another machine: the definition is looked up
+  // by its file name in our DEF folder.
+  const std::string definition = read.state.DefinitionPath();
+  const std::string fileName = definition.substr(definition.find_last_of("/\\") + 1);
+  QAction* item = nullptr;
+  for (QAction* candidate : gameTypeGroup_->actions())
+    if (candidate->toolTip().compare(ToQString(fileName), Qt::CaseInsensitive) == 0) item = candidate;
+  if (!item || fileName.empty() ||
+      !std::filesystem::exists(context_.programFolder / folders::Def / ToStdString(item->toolTip()))) {
+    message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
+    return;
+  }
+  x1Click(item);
+  if (appliedType_ != item || game_.DefinitionPath().empty()) return;
+
+  Memo2->setPlainText(ToQString(read.state.NotesText()));
+  game_.TakeOverSaved(read.state);
+  refreshAll();
+}
+
+void TForm_main::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Each time the window becomes active the command-line timer is armed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Timer4->start();
+}
+
+void TForm_main::Timer4Timer() {
+  Timer4->stop();
+  const QString argument = context_.commandLineArgument;
+  if (!argument.toUpper().endsWith(QStringLiteral(".SAV")) || commandLineGameLoaded_) return;
+  Nacitathru41Click();
+  commandLineGameLoaded_ = true;
+}
+
+void TForm_main::closeEvent(QCloseEvent* event) {
+  OfferToSave();
+  QMainWindow::closeEvent(event);
+}
+
 // ---------------------------------------------------------------- cells
 
 void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
-  Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+  Label39->setText(decimalProgress());
   Label39->repaint();
 }
 
@@ -587,7 +789,7 @@ void TForm_main::M1_R11Exit(QLineEdit* cell) {
   const int code = cell->property("Tag").toInt();
   if (game_.CellLeft(code)) {
     cell->setText(ToQString(game_.Cell(code).text));
-    Label39->setText(ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1())));
+    Label39->setText(decimalProgress());
     QTimer::singleShot(0, cell, [cell] { cell->setFocus(); });
   }
 }

@@ -51,9 +51,16 @@ class TForm_main : public QMainWindow {
   void Timer3Timer();
   // Applies the game type of a `TypHry` item.
   void x1Click(QAction* item);
+  void Ulozithru31Click();
+  void Nacitathru41Click();
+  void Timer4Timer();
+  // Asks whether to save a changed game (Yes saves it).
+  void OfferToSave();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -73,6 +80,8 @@ class TForm_main : public QMainWindow {
   void refreshAids();
   void refreshStatus();
   void refreshMessages();
+  void refreshAll();
+  QString decimalProgress() const;
   void hideSolution();
 
   QString text(int id) const;
@@ -109,6 +118,7 @@ class TForm_main : public QMainWindow {
   QAction* Koniecprogramu51 = nullptr;
   QMenu* TypHry = nullptr;
   QActionGroup* gameTypeGroup_ = nullptr;
+  QAction* appliedType_ = nullptr;
   QMenu* Obtiaznost301 = nullptr;
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
   QMenu* Jazyk = nullptr;
@@ -121,6 +131,8 @@ class TForm_main : public QMainWindow {
   TForm_riesenie5x5* solution_ = nullptr;
   TForm_pauzicka* pause_ = nullptr;
   bool shownOnce_ = false;
+  // The saved game named on the command line has been opened (once per run).
+  bool commandLineGameLoaded_ = false;
 };
 
 }  // namespace pexo::ui

@@ -1,0 +1,224 @@
+// The main window driven as a player drives it, by the names of its controls.
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/app_context.h"
+#include "core/main_f.h"
+#include "core/riesenie5x5_f.h"
+#include "data/definition_container.h"
+#include "data/square_register.h"
+#include "gametypes/game_definition.h"
+#include "language/language.h"
+#include "language/translate_window.h"
+
+using namespace pexo;
+using namespace pexo::ui;
+
+namespace {
+
+// A game type with row sums on the left, a wall along the top and two levels.
+void WriteRowSumType(const std::filesystem::path& file) {
+  GameDefinition def;
+  def.name = "Riadky";
+  def.gameTypeId = 4242;
+  def.randomReveal = true;
+  def.maxDigit = 5;
+  def.difficulties = "27;45";
+  for (int k = 0; k < 5; ++k) {
+    def.sideVisible[0][static_cast<std::size_t>(k)] = true;
+    std::string formula;
+    for (int c = 1; c <= 5; ++c) formula += (c > 1 ? "+" : "") + std::to_string(10 * (k + 1) + c);
+    def.sideHint[0][static_cast<std::size_t>(k)] = formula;
+  }
+  for (auto& wall : def.hWall[0]) wall = true;
+  WriteDefinitionFile(file, def.ToRecord());
+}
+
+// Answers the next modal dialog (the name prompt, a message) once it is up.
+void AnswerNextDialog(const QString& text = QString()) {
+  QTimer::singleShot(0, [text] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+      if (!text.isNull()) prompt->setTextValue(text);
+      prompt->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box->accept();
+    }
+  });
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    folder_ = dir_->path().toStdString();
+    std::filesystem::create_directories(folder_ / "DEF");
+    std::filesystem::create_directories(folder_ / "INI");
+    std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_svk.ini",
+                               folder_ / "INI" / "texty_svk.ini");
+    WriteRowSumType(folder_ / "DEF" / "riadky.df5");
+    language_ = std::make_unique<Language>(folder_);
+    language_->LoadLanguage(0);
+    context_ = std::make_unique<AppContext>();
+    context_->programFolder = folder_;
+    context_->clock = &clock_;
+    context_->random.Seed(77);
+    context_->squares = &squares_;
+    context_->texts = [this](int id) { return language_->LanguageText(id); };
+    context_->translate = [this](QWidget* w) { TranslateWindow(w, *language_); };
+    context_->uniqueSquares = [] { return true; };
+    context_->playerName = [] { return std::string("Jana"); };
+    context_->recordWin = [this](const SolvedGame& g) { wins_.push_back(g); };
+    window_ = std::make_unique<TForm_main>(*context_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    context_.reset();
+    wins_.clear();
+  }
+
+  void layoutFollowsTheBoardGeometry() {
+    QCOMPARE(window_->centralWidget()->size(), QSize(785, 400));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    auto* cell = window_->findChild<QLineEdit*>("M1_R11");
+    QVERIFY(cell);
+    QCOMPARE(cell->geometry(), QRect(48, 70, 49, 42));
+    QCOMPARE(cell->property("Tag").toInt(), 11);
+    QCOMPARE(window_->findChild<QLineEdit*>("M1_R55")->geometry(), QRect(265, 259, 52, 43));
+    QVERIFY(window_->findChild<QWidget*>("Shape87"));
+    QCOMPARE(window_->findChild<QLabel*>("Label9")->geometry(), QRect(333, 31, 34, 25));
+    QCOMPARE(window_->findChild<QPushButton*>("Button2")->geometry(), QRect(464, 3, 170, 42));
+    // Captions come from the language file.
+    QCOMPARE(window_->findChild<QPushButton*>("Button1")->text(), QString::fromStdString(language_->LanguageText(15)));
+  }
+
+  void gameTypeIsAppliedAtStart() {
+    QVERIFY(window_->windowTitle().endsWith(QStringLiteral(" --> Riadky")));
+    QVERIFY(window_->findChild<QLabel*>("Label25")->isVisibleTo(window_.get()));
+    QVERIFY(!window_->findChild<QLabel*>("Label30")->isVisibleTo(window_.get()));
+    QVERIFY(window_->findChild<QWidget*>("Shape28")->isVisibleTo(window_.get()));
+    QVERIFY(!window_->findChild<QWidget*>("Shape33")->isVisibleTo(window_.get()));
+    QCOMPARE(window_->findChild<QLabel*>("Label25")->toolTip(), QStringLiteral("11+12+13+14+15"));
+    // The difficulty menu offers the levels of the type only.
+    auto* menu = window_->findChild<QMenu*>("Obtiaznost301");
+    emit menu->aboutToShow();
+    QVERIFY(window_->findChild<QAction*>("Stredna1")->isVisible());
+    QVERIFY(window_->findChild<QAction*>("Velmitazka1")->isVisible());
+    QVERIFY(!window_->findChild<QAction*>("Lahka1")->isVisible());
+  }
+
+  void playAGameToTheWin() {
+    TForm_main& w = *window_;
+    emit w.findChild<QMenu*>("Subor11")->aboutToShow();
+    QVERIFY(w.findChild<QAction*>("Novahra21")->isEnabled());
+    QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isEnabled());
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QCOMPARE(w.findChild<QLabel*>("Label25")->text().size(), 2);
+    QVERIFY(!w.findChild<QPlainTextEdit*>("Memo3")->toPlainText().isEmpty());
+
+    AnswerNextDialog(QStringLiteral("Peter"));
+    w.findChild<QPushButton*>("Button1")->click();
+    QCOMPARE(w.findChild<QLabel*>("Label6")->text(), QStringLiteral("Peter"));
+    QVERIFY(w.findChild<QPushButton*>("Button2")->isEnabled());
+    // The prompt took the activation with it; typing needs the window active.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Two equal digits in one row: one error, reported at once.
+    const Board& board = w.game().GetBoard();
+    std::vector<QLineEdit*> open;
+    for (int r = 1; r <= 5 && open.size() < 2; ++r) {
+      open.clear();
+      for (int c = 1; c <= 5; ++c)
+        if (!board.IsRevealed(CellCode(r, c))) open.push_back(w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CellCode(r, c))));
+    }
+    QVERIFY(open.size() >= 2);
+    const int row = open[0]->property("Tag").toInt() / 10;
+    int missing = 0;  // a digit the row lacks, so the pair is a repetition and not a revealed one
+    for (int d = 1; d <= 5 && !missing; ++d) {
+      bool present = false;
+      for (int c = 1; c <= 5; ++c) present |= board.givens[static_cast<std::size_t>(CellIndex(row, c))] == d;
+      if (!present) missing = d;
+    }
+    for (QLineEdit* cell : {open[0], open[1]}) {
+      cell->setFocus();
+      QTest::keyClicks(cell, QString::number(missing));
+    }
+    QVERIFY(w.findChild<QLabel*>("Label39")->text().endsWith(QStringLiteral(" %")));
+    w.Timer3Timer();
+    QCOMPARE(w.findChild<QLabel*>("Label38")->text(), QStringLiteral("1"));
+    QVERIFY(w.findChild<QPlainTextEdit*>("Memo4")->toPlainText().contains(QString::number(row)));
+
+    // Typing 9 and leaving gives 5.
+    open[1]->setFocus();
+    open[1]->selectAll();
+    QTest::keyClicks(open[1], QStringLiteral("9"));
+    open[0]->setFocus();
+
+    QCOMPARE(open[1]->text(), QStringLiteral("5"));
+
+    // After thirty seconds the solution may be shown: revealed cells greyed.
+    clock_.AdvanceMs(31'000);
+    w.Timer1Timer();
+    emit w.findChild<QMenu*>("Subor11")->aboutToShow();
+    QAction* show = w.findChild<QAction*>("Ukazriesenie261");
+    QVERIFY(show->isEnabled());
+    show->trigger();
+    TForm_riesenie5x5* solution = w.solutionWindow();
+    QVERIFY(solution->isVisible());
+    for (int i = 0; i < kCellCount; ++i) {
+      QLineEdit* box = solution->Box(CodeOfIndex(i));
+      QCOMPARE(box->text(), QString::number(board.solution[static_cast<std::size_t>(i)]));
+      QCOMPARE(box->isEnabled(), board.givens[static_cast<std::size_t>(i)] == 0);
+    }
+
+    // Entering the solution wins: a message, the clock stops, a history entry.
+    for (int i = 0; i < kCellCount; ++i) {
+      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
+      auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
+      cell->setFocus();
+      cell->selectAll();
+      QTest::keyClicks(cell, QString::number(board.solution[static_cast<std::size_t>(i)]));
+    }
+    AnswerNextDialog();
+    w.Timer3Timer();
+    QCOMPARE(wins_.size(), std::size_t{1});
+    QCOMPARE(wins_[0].playerName, std::string("Peter"));
+    QVERIFY(!w.game().GameRunning());
+    QVERIFY(w.findChild<QPushButton*>("Button1")->isEnabled());
+    QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:31"));
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::filesystem::path folder_;
+  ManualClock clock_;
+  SquareRegister squares_;
+  std::unique_ptr<Language> language_;
+  std::unique_ptr<AppContext> context_;
+  std::unique_ptr<TForm_main> window_;
+  std::vector<SolvedGame> wins_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
