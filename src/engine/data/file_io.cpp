@@ -72,8 +72,11 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintm
 }
 
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+  // One fixed temporary name per file: a writer killed half way leaves at
+  // most this one file, which the next write truncates and reuses. Only one
+  // copy of the program runs, so no two writers share it.
   std::filesystem::path temp = path;
-  temp += ".tmp~" + std::to_string(::getpid());
+  temp += ".tmp~";
   {
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) Fail("Cannot create", temp);

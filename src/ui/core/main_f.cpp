@@ -38,22 +38,6 @@ constexpr std::array<int, 5> kCellX = {48, 101, 156, 211, 265};
 constexpr std::array<int, 5> kCellW = {49, 51, 51, 50, 52};
 constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
 constexpr std::array<int, 5> kCellH = {42, 43, 42, 43, 43};
-constexpr std::array<int, 5> kWallX = {44, 97, 152, 207, 261};
-constexpr std::array<int, 5> kWallW = {57, 59, 59, 58, 60};
-constexpr std::array<int, 6> kHWallY = {66, 113, 160, 208, 255, 303};
-constexpr std::array<int, 6> kVWallX = {44, 97, 152, 207, 261, 317};
-constexpr std::array<int, 5> kVWallY = {66, 113, 160, 208, 255};
-constexpr std::array<int, 5> kLabelRowY = {80, 126, 174, 223, 271};
-constexpr std::array<int, 5> kLabelColumnX = {59, 113, 169, 223, 279};
-// Sum labels by group (left, right, above, below) and item (row or column).
-const std::array<std::array<const char*, 5>, 4> kSideLabels = {{
-    {"Label25", "Label26", "Label27", "Label28", "Label29"},
-    {"Label30", "Label31", "Label32", "Label33", "Label34"},
-    {"Label19", "Label11", "Label20", "Label16", "Label21"},
-    {"Label17", "Label18", "Label22", "Label23", "Label24"},
-}};
-constexpr std::array<const char*, kDifficultyCount> kDifficultyNames = {"Lahka1", "Stredna1", "Tazka1",
-                                                                         "Velmitazka1", "Ultratazka1"};
 constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
     "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
 
@@ -170,52 +154,30 @@ void TForm_main::createBoard() {
       cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
     }
 
-  // Wall segments: Shape28..57 horizontal (above row i+1, i = 0..5, over
-  // column c), Shape58..87 vertical (in row r, left of column x, x = 6 right
-  // of column 5). Their Tags are above 100.
-  int shape = 28;
-  for (int i = 0; i < 6; ++i)
-    for (int c = 1; c <= 5; ++c, ++shape) {
-      auto* wall = new Shape(Shape::Kind::Filled, 2, page);
-      wall->setObjectName(QStringLiteral("Shape%1").arg(shape));
-      wall->setTag(100 + 10 * (i + 1) + c);
-      wall->setGeometry(kWallX[static_cast<std::size_t>(c - 1)], kHWallY[static_cast<std::size_t>(i)],
-                        kWallW[static_cast<std::size_t>(c - 1)], 4);
-      wall->hide();
-      walls_[wall->objectName()] = wall;
-    }
-  for (int r = 1; r <= 5; ++r)
-    for (int x = 1; x <= 6; ++x, ++shape) {
-      auto* wall = new Shape(Shape::Kind::Filled, 4, page);
-      wall->setObjectName(QStringLiteral("Shape%1").arg(shape));
-      wall->setTag(200 + 10 * r + x);
-      const int top = kVWallY[static_cast<std::size_t>(r - 1)];
-      const int bottom = r < 5 ? kVWallY[static_cast<std::size_t>(r)] + 4 : kHWallY[5] + 4;
-      wall->setGeometry(kVWallX[static_cast<std::size_t>(x - 1)], top, 4, bottom - top);
-      wall->hide();
-      walls_[wall->objectName()] = wall;
-    }
+  // Wall segments: the engine knows which segment sits where.
+  for (const WallShape& place : WallShapes()) {
+    auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page);
+    wall->setObjectName(ToQString(place.name));
+    wall->setTag(place.tag);
+    wall->setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+    wall->hide();
+    walls_[wall->objectName()] = wall;
+  }
   // The outline stays visible around the cells at the board's edge.
   outline->raise();
 
-  auto addSumLabel = [&](const char* name, int x, int y) {
+  auto addSumLabel = [&](std::string_view name, int x, int y) {
     auto* label = new QLabel(QStringLiteral("00"), page);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     label->setFont(PixelFont(21, true));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(x, y, 34, 25);
     label->hide();
     sumLabels_[label->objectName()] = label;
   };
-  for (int k = 0; k < 5; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    addSumLabel(kSideLabels[0][i], 13, kLabelRowY[i]);
-    addSumLabel(kSideLabels[1][i], 326, kLabelRowY[i]);
-    addSumLabel(kSideLabels[2][i], kLabelColumnX[i], 40);
-    addSumLabel(kSideLabels[3][i], kLabelColumnX[i], 306);
-  }
-  addSumLabel("Label8", 8, 31);
-  addSumLabel("Label9", 333, 31);
+  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, place.rect.x, place.rect.y);
+  addSumLabel(kDiagonal1Label, 8, 31);
+  addSumLabel(kDiagonal2Label, 333, 31);
 
   Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, true);
   Label39->setFixedWidth(200);
@@ -323,7 +285,7 @@ void TForm_main::createMenus() {
   difficultyGroup->setExclusive(true);
   for (int level = 0; level < kDifficultyCount; ++level) {
     const auto i = static_cast<std::size_t>(level);
-    QAction* item = MakeItem(Obtiaznost301, kDifficultyNames[i], QString::fromUtf8(kDifficultyCaptions[i]));
+    QAction* item = MakeItem(Obtiaznost301, kDifficultyItemNames[i].data(), QString::fromUtf8(kDifficultyCaptions[i]));
     item->setCheckable(true);
     item->setProperty("Tag", 0);
     difficultyGroup->addAction(item);
