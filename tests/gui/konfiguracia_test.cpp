@@ -178,7 +178,7 @@ void KonfiguraciaTest::failedSaveKeepsTheOldFile() {
 
   // A folder where the temporary file would go makes the next save fail,
   // whoever runs the test.
-  const QString temp = SettingsFile() + QStringLiteral(".tmp~%1").arg(QCoreApplication::applicationPid());
+  const QString temp = SettingsFile() + QStringLiteral(".tmp~");
   QVERIFY(QDir().mkdir(temp));
   {
     auto dialog = Open();

@@ -5,6 +5,7 @@
 
 #include "app/text_codec.h"
 #include "core/dealing.h"
+#include "language/language.h"
 
 namespace pexo {
 namespace {
@@ -267,9 +268,7 @@ std::string Game::Caption(const std::string& label) const {
 // ---------------------------------------------------------------- check
 
 std::string Game::Format(int id, long long a, long long b, long long c) const {
-  std::string text = Replace(texts_(id), "#1", std::to_string(a));
-  text = Replace(text, "#2", std::to_string(b));
-  return Replace(text, "#3", std::to_string(c));
+  return FillPlaceholders(texts_(id), {std::to_string(a), std::to_string(b), std::to_string(c)});
 }
 
 void Game::Report(const std::string& line) {
