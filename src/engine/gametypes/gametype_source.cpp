@@ -615,34 +615,41 @@ std::string WallArt(const GameDefinition& d) {
   return out;
 }
 
-// A cage map whose walls are the record's, with every region of the record a
-// cage, except regions open to the board's edge that become '.'.
+// The cells a formula names, as far as they are cell codes.
+std::set<int> FormulaCells(const std::string& formula) {
+  std::set<int> cells;
+  for (const std::string& part : Split(formula, '+')) cells.insert(static_cast<int>(IntOr(part, 0)));
+  return cells;
+}
+
+// A cage map whose walls are the record's. Each region enclosed by walls is a
+// cage, except regions open to the board's edge and enclosed regions that no
+// shown sum covers, which are cells of no cage ('.'); nullopt when no map
+// gives exactly these walls.
 std::optional<CageMap> MapOfWalls(const GameDefinition& d) {
   const Walls walls{d.hWall, d.vWall};
   int count = 0;
   const std::array<int, 25> region = Regions(walls, count);
+  std::set<std::set<int>> summed;
+  for (int g = 0; g < kSideCount; ++g)
+    for (int k = 0; k < kSideItems; ++k)
+      if (d.sideVisible[g][k]) summed.insert(FormulaCells(d.sideHint[g][k]));
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::vector<char> symbol(static_cast<std::size_t>(count), 0);
   std::size_t next = 0;
   for (int index = 0; index < 25; ++index) {
     char& s = symbol[static_cast<std::size_t>(region[index])];
     if (s) continue;
-    // A region with no wall on the board's edge where it touches it is no cage.
-    bool touches = false, edgeWalls = false;
+    std::set<int> cells;
+    bool open = false;
     for (int other = 0; other < 25; ++other) {
       if (region[other] != region[index]) continue;
+      cells.insert(CodeOfIndex(other));
       const int r = other / 5 + 1, c = other % 5 + 1;
-      auto edge = [&](bool onEdge, bool wall) {
-        if (!onEdge) return;
-        touches = true;
-        edgeWalls = edgeWalls || wall;
-      };
-      edge(c == 1, walls.v[r - 1][0]);
-      edge(c == 5, walls.v[r - 1][5]);
-      edge(r == 1, walls.h[0][c - 1]);
-      edge(r == 5, walls.h[5][c - 1]);
+      open = open || (c == 1 && !walls.v[r - 1][0]) || (c == 5 && !walls.v[r - 1][5]) ||
+             (r == 1 && !walls.h[0][c - 1]) || (r == 5 && !walls.h[5][c - 1]);
     }
-    s = (touches && !edgeWalls) ? kNoCage : kLetters[next++];
+    s = (open || !summed.count(cells)) ? kNoCage : kLetters[next++];
   }
   CageMap map{};
   for (int index = 0; index < 25; ++index) map[index] = symbol[static_cast<std::size_t>(region[index])];
