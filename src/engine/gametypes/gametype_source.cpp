@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -78,10 +79,11 @@ std::string CellList(const std::vector<int>& cells) {
   return out;
 }
 
+// "the label left of row 2", "the label below column 4".
 std::string LabelPlace(int side, int item) {
-  const bool rows = side == static_cast<int>(Side::Left) || side == static_cast<int>(Side::Right);
-  return "the label " + std::string(side == 2 ? "above" : side == 3 ? "below" : side == 0 ? "left of" : "right of") +
-         (rows ? " row " : " column ") + std::to_string(item + 1);
+  static constexpr std::array<std::string_view, kSideCount> kWhere = {"left of row", "right of row", "above column",
+                                                                       "below column"};
+  return "the label " + std::string(kWhere[side]) + " " + std::to_string(item + 1);
 }
 
 // The cell a side label stands beside: its row's or column's first cell
@@ -441,18 +443,20 @@ class Compiler {
     } else if (!value.empty()) {
       for (const std::string& written : Split(value, '+')) {
         const std::string part = Trim(written);
-        long long code = 0;
-        if (part.size() != 2 || !ParseInt(part, code) || part.front() == '+') {
+        const bool twoDigits = part.size() == 2 && std::isdigit(static_cast<unsigned char>(part[0])) &&
+                               std::isdigit(static_cast<unsigned char>(part[1]));
+        const int code = twoDigits ? (part[0] - '0') * 10 + (part[1] - '0') : 0;
+        if (!twoDigits) {
           Error(line, "'" + part + "' is not a cell code (row and column, like 23)");
           label.valid = false;
-        } else if (!IsCellCode(static_cast<int>(code))) {
+        } else if (!IsCellCode(code)) {
           Error(line, "cell code " + part + " is not on the board (rows and columns are 1 to 5)");
           label.valid = false;
         } else if (std::find(label.cells.begin(), label.cells.end(), code) != label.cells.end()) {
           Error(line, "cell " + part + " is listed twice");
           label.valid = false;
         } else {
-          label.cells.push_back(static_cast<int>(code));
+          label.cells.push_back(code);
         }
       }
     }
