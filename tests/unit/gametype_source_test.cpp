@@ -182,6 +182,26 @@ TEST(GameTypeSource, DumpWritesFieldsTheCompilerRefusesSoThatCompilingNamesThem)
   EXPECT_TRUE(cell);
 }
 
+TEST(GameTypeSource, DumpKeepsEveryTextOnItsOwnLine) {
+  GameDefinition d = *CompileGameTypeSource(Source()).definition;
+  d.name = "Dva\nriadky";
+  d.sideHint[0][0] = "11+12\nid: 5";
+  const std::string text = DumpGameTypeSource(d);
+  EXPECT_NE(text.find("# name holds control characters, written here as '?'\nname: Dva?riadky\n"),
+            std::string::npos)
+      << text;
+  const CompiledGameType again = CompileGameTypeSource(text);
+  EXPECT_EQ(again.id, 77);
+  EXPECT_FALSE(again.definition);  // the label's formula names its stray text
+
+  // Any bytes at all dump into a source that compiles without harm.
+  DefinitionBytes noise{};
+  std::uint32_t seed = 99;
+  for (auto& b : noise) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  const CompiledGameType fromNoise = CompileGameTypeSource(DumpGameTypeSource(GameDefinition::FromRecord(noise)));
+  EXPECT_FALSE(fromNoise.errors.empty());
+}
+
 struct ErrorCase {
   std::size_t line;          // line replaced (past the end: appended)
   std::string text;          // its new text

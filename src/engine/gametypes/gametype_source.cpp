@@ -667,12 +667,30 @@ DefinitionBytes UsedFields(GameDefinition definition) {
   return definition.ToRecord();
 }
 
+// "key: value" for a text of the record. A text that a source line cannot
+// hold as it is (line breaks and other control characters, blanks at its
+// ends) is written as near as the line allows, under a comment that says so.
+std::string TextLine(const std::string& key, const std::string& value) {
+  std::string shown = value;
+  bool controls = false;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      c = '?';
+      controls = true;
+    }
+  }
+  std::string out;
+  if (controls) out += "# " + key + " holds control characters, written here as '?'\n";
+  if (Trim(shown) != shown) out += "# " + key + " has blanks at its ends, which are not kept\n";
+  return out + key + ": " + shown + "\n";
+}
+
 std::string DumpWith(const GameDefinition& d, const std::optional<CageMap>& map) {
   std::string out;
   out += "# PEXO - OXEP game type\n";
-  out += "name: " + d.name + "\n";
+  out += TextLine("name", d.name);
   out += "id: " + std::to_string(d.gameTypeId) + "\n";
-  out += "difficulties: " + d.difficulties + "\n";
+  out += TextLine("difficulties", d.difficulties);
   out += std::string("reveal: ") + (d.randomReveal ? "random" : "pattern") + "\n";
   const char* diagonals = d.diagonal1Visible ? (d.diagonal2Visible ? "both" : "main")
                                              : (d.diagonal2Visible ? "anti" : "none");
@@ -712,14 +730,10 @@ std::string DumpWith(const GameDefinition& d, const std::optional<CageMap>& map)
       if (!d.sideVisible[g][k] && formula.empty()) continue;
       if (first) out += "\n";
       first = false;
-      out += "label " + std::string(kSideNames[g]) + " " + std::to_string(k + 1) + (d.sideVisible[g][k] ? "" : " hidden") +
-             ":";
+      const std::string key = "label " + std::string(kSideNames[g]) + " " + std::to_string(k + 1) +
+                              (d.sideVisible[g][k] ? "" : " hidden");
       const auto cage = cageOfFormula.find(formula);
-      if (cage != cageOfFormula.end())
-        out += std::string(" ") + cage->second;
-      else if (!formula.empty())
-        out += " " + formula;
-      out += "\n";
+      out += TextLine(key, cage != cageOfFormula.end() ? std::string(1, cage->second) : formula);
     }
   }
   return out;
