@@ -263,7 +263,8 @@ class Compiler {
     }();
 
     if (joined == "cages" || joined == "walls" || joined == "pattern") {
-      if (!value.empty()) Error(line, "'" + joined + ":' stands alone on its line; the drawing follows on the next lines");
+      if (!value.empty())
+        Error(line, "'" + joined + ":' stands alone on its line; the drawing follows on the next lines");
       const bool first = Once(joined, line);
       if (joined == "cages") return first ? CageBlock(i) : i + 1 + kMapRows;
       if (joined == "walls") return first ? WallBlock(i) : i + 1 + kWallArtLines;
@@ -567,7 +568,8 @@ class Compiler {
     for (const auto& [letter, cells] : cages) {
       const std::set<int> group(cells.begin(), cells.end());
       if (!groupLine.count(group))
-        Error(mapLine_ + RowOf(cells.front()), std::string("cage '") + letter + "' has no label; mark cells without a sum '.'");
+        Error(mapLine_ + RowOf(cells.front()),
+              std::string("cage '") + letter + "' has no label; mark cells without a sum '.'");
     }
   }
 
@@ -611,7 +613,10 @@ std::string WallArt(const GameDefinition& d) {
       for (int c = 1; c <= 5; ++c) line += std::string(d.hWall[i][c - 1] ? "---" : "   ") + "+";
     } else {
       const int r = k / 2 + 1;
-      for (int x = 1; x <= kWallLines; ++x) line += std::string(d.vWall[r - 1][x - 1] ? "|" : " ") + (x < 6 ? "   " : "");
+      for (int x = 1; x <= kWallLines; ++x) {
+        line += d.vWall[r - 1][x - 1] ? '|' : ' ';
+        if (x < kWallLines) line += "   ";
+      }
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
