@@ -20,6 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include "core/riesenie5x5_f.h"
@@ -222,6 +224,7 @@ void TForm_main::createRightSide() {
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setGeometry(637, 3, 143, 163);
   Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo3->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
 
   Label7 = MakeLabel(client, "Label7", QStringLiteral("Pomocky:~21"), 547, 153, 13);
   rightAligned(Label7, 87);

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Plays the real program under Xvfb as a player would and takes screenshots:
+# the main window before a game, during a game, the pause window and the
+# solution window. Fails when the program does not start, dies on the way, or
+# does not end in order (exit code 0, settings and register written).
+#
+#   tests/e2e/screenshots.sh [program folder]      (default build/pexo)
+# The pictures go to build/screenshots (or $SHOTS_DIR).
+set -euo pipefail
+program=$(cd "${1:-build/pexo}" && pwd)
+shots=${SHOTS_DIR:-$(dirname "$program")/screenshots}
+mkdir -p "$shots"
+work=$(mktemp -d)
+cp -r "$program" "$work/pexo"
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
+pid=$!
+
+alive() {
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the program ended unexpectedly during: $1" >&2
+    cat "$work/out.log" >&2
+    exit 1
+  fi
+}
+shot() { sleep 0.7; import -window root "$shots/$1.png"; echo "screenshot $shots/$1.png"; }
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
+item() { echo $((menu + 10 + 22 * $1)); }  # the y of item k of an open menu
+alive "start"
+shot 01-start
+
+# File menu, New game.
+click 25 $((menu / 2))
+click 40 "$(item 0)"
+alive "new game"
+# Start: the name prompt comes up; take the proposed name.
+click 414 $((menu + 24))
+sleep 0.5
+xdotool key Return
+sleep 0.3
+alive "start of the clock"
+# A few digits in the cells of the middle row (revealed cells ignore clicks).
+for column in 125 180 235; do
+  click "$column" $((menu + 186))
+  xdotool type --delay 50 3
+done
+click 180 $((menu + 232))
+xdotool type 4
+sleep 1.2
+alive "typing"
+shot 02-playing
+
+# Pause, then OK on the pause window.
+click 501 $((menu + 64))
+alive "pause"
+shot 03-pause
+click $((58 + 230)) $((105 + 233))
+alive "end of the pause"
+
+# The solution may be shown after thirty seconds of play.
+sleep 31
+click 25 $((menu / 2))
+sleep 0.3
+click 40 "$(item 3)"
+alive "show solution"
+shot 04-solution
+
+# The end: File menu, Exit; the question about saving is answered No.
+click 25 $((menu / 2))
+click 40 $(($(item 4) + 24))  # Exit, below the separator
+sleep 0.5
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end after Exit" >&2
+  exit 1
+fi
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "the program ended with exit code $status" >&2; exit 1; }
+for file in DAT/nastavenia.dat DAT/stvorce.dat; do
+  [ -s "$work/pexo/$file" ] || { echo "$file was not written at the end" >&2; exit 1; }
+done
+echo "the program played, paused, showed the solution and ended in order"
