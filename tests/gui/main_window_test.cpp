@@ -1,6 +1,7 @@
 // The main window driven as a player drives it, by the names of its controls.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,11 +46,19 @@ void WriteRowSumType(const std::filesystem::path& file) {
   WriteDefinitionFile(file, def.ToRecord());
 }
 
-// Answers the next modal dialog (the name prompt, a message) once it is up.
+// Answers the next modal dialog (the name prompt, a file dialog, a message)
+// once it is up; a file dialog given no name is cancelled.
 void AnswerNextDialog(const QString& text = QString()) {
   QTimer::singleShot(0, [text] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (text.isNull()) {
+        files->reject();
+      } else {
+        files->selectFile(text);
+        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+      }
+    } else if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
       if (!text.isNull()) prompt->setTextValue(text);
       prompt->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -89,6 +98,49 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void savedGameOpensFromTheCommandLineOnce() {
+    std::filesystem::create_directories(folder_ / "SAV");
+    TForm_main& first = *window_;
+    first.findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(QStringLiteral("Peter"));
+    first.findChild<QPushButton*>("Button1")->click();
+    first.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("moja stopa"));
+    // Cancelling the save dialog stops the game and counts it as not changed.
+    AnswerNextDialog();
+    first.Ulozithru31Click();
+    QVERIFY(!first.game().GameRunning());
+    QVERIFY(!first.game().GameModified());
+    const QString file = QString::fromStdString((folder_ / "SAV" / "hra.sav").string());
+    AnswerNextDialog(file);
+    first.Ulozithru31Click();
+    QVERIFY(QFile::exists(file));
+    const Board saved = first.game().GetBoard();
+
+    // A new run with the file as its first argument opens it by itself.
+    window_.reset();
+    context_->commandLineArgument = file;
+    window_ = std::make_unique<TForm_main>(*context_);
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->game().PuzzleReady(), 3000);
+    QVERIFY(window_->game().GetBoard() == saved);
+    QCOMPARE(window_->findChild<QPlainTextEdit*>("Memo2")->toPlainText().trimmed(), QStringLiteral("moja stopa"));
+    QVERIFY(window_->findChild<QPushButton*>("Button1")->isEnabled());
+
+    // Only once per run: after a new deal, becoming active again loads nothing.
+    window_->findChild<QAction*>("Novahra21")->trigger();
+    const Board dealt = window_->game().GetBoard();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::qWait(1300);
+    QVERIFY(window_->game().GetBoard() == dealt);
   }
 
   void cleanup() {
