@@ -18,14 +18,6 @@ DefinitionBytes SampleRecord() {
   return rec;
 }
 
-// A container around an arbitrary payload, enciphered as the reader expects.
-Bytes Container(Bytes payload) {
-  payload.push_back('T');
-  payload.push_back('M');
-  HashedKeyCipher(BlockCipherKind::Aes256, ContainerKeyString(payload.size())).Encipher(payload);
-  return payload;
-}
-
 class DefinitionContainer : public ::testing::Test {
  protected:
   test::TempDir dir;
@@ -68,7 +60,7 @@ TEST_F(DefinitionContainer, RejectsShortChangedAndMissingFiles) {
 
 TEST_F(DefinitionContainer, PayloadThatIsNotBzip2Throws) {
   Bytes payload = {'B', 'Z', 'h', '9', 1, 2, 3, 4, 5, 6, 7, 8};
-  test::WriteFile(file, Container(payload));
+  test::WriteFile(file, test::Container(payload));
   DefinitionBytes rec{};
   EXPECT_THROW(ReadDefinitionFile(file, rec), StreamError);
 }
@@ -76,7 +68,7 @@ TEST_F(DefinitionContainer, PayloadThatIsNotBzip2Throws) {
 TEST_F(DefinitionContainer, ShortPayloadFailsAndLongPayloadGivesFirstRecord) {
   Bytes shorter(1000, 7);
   CompressStream(shorter);
-  test::WriteFile(file, Container(shorter));
+  test::WriteFile(file, test::Container(shorter));
   DefinitionBytes rec{};
   rec[0] = 42;
   EXPECT_THROW(ReadDefinitionFile(file, rec), InOutError);
@@ -86,7 +78,7 @@ TEST_F(DefinitionContainer, ShortPayloadFailsAndLongPayloadGivesFirstRecord) {
   Bytes longer(sample.begin(), sample.end());
   longer.resize(longer.size() + 5000, 9);
   CompressStream(longer);
-  test::WriteFile(file, Container(longer));
+  test::WriteFile(file, test::Container(longer));
   ASSERT_TRUE(ReadDefinitionFile(file, rec));
   EXPECT_EQ(rec, sample);
 }
@@ -95,7 +87,7 @@ TEST_F(DefinitionContainer, BombAndOversizedFileAreHarmless) {
   // 64 MiB of zeros compress to a few hundred bytes; only one record is inflated.
   Bytes zeros(64u << 20, 0);
   CompressStream(zeros);
-  test::WriteFile(file, Container(zeros));
+  test::WriteFile(file, test::Container(zeros));
   DefinitionBytes rec{};
   EXPECT_TRUE(ReadDefinitionFile(file, rec));
   EXPECT_EQ(rec[100], 0);

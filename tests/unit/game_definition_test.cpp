@@ -336,14 +336,6 @@ DefinitionBytes Named(const std::string& name, std::int64_t id) {
   return rec;
 }
 
-// A container that passes the "BZ" / "TM" check around an arbitrary payload.
-Bytes Container(Bytes payload) {
-  payload.push_back('T');
-  payload.push_back('M');
-  HashedKeyCipher(BlockCipherKind::Aes256, ContainerKeyString(payload.size())).Encipher(payload);
-  return payload;
-}
-
 TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   test::TempDir dir;
   const auto& p = dir.path();
@@ -352,10 +344,10 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   WriteDefinitionFile(p / "c_treti.df5", Named("Tretí", 0x7FFFFFFF00000003LL));
   test::WriteFile(p / "b_poskodeny.df5", std::string("not a definition file"));
   // Passes the container check but is no bzip2 stream, or inflates short.
-  test::WriteFile(p / "d_zly.df5", Container({'B', 'Z', 'h', '9', 1, 2, 3}));
+  test::WriteFile(p / "d_zly.df5", test::Container({'B', 'Z', 'h', '9', 1, 2, 3}));
   Bytes short_payload(100, 7);
   CompressStream(short_payload);
-  test::WriteFile(p / "e_kratky.df5", Container(short_payload));
+  test::WriteFile(p / "e_kratky.df5", test::Container(short_payload));
   std::filesystem::create_directory(p / "f_priecinok.df5");
   WriteDefinitionFile(p / "g_iny.dat", Named("Iný", 9));
 
@@ -393,7 +385,7 @@ TEST(ReadGameDefinitionFile, DamagedFilesAreNotReadable) {
   EXPECT_EQ(d->ToRecord(), SampleRecord());
   EXPECT_FALSE(ReadGameDefinition(dir.path() / "missing.df5"));
   const auto bad = dir.path() / "bad.df5";
-  test::WriteFile(bad, Container({'B', 'Z', 'h', '9', 0, 0}));
+  test::WriteFile(bad, test::Container({'B', 'Z', 'h', '9', 0, 0}));
   EXPECT_FALSE(ReadGameDefinition(bad));
 }
 

@@ -18,16 +18,6 @@ namespace {
 constexpr Grid kSquare{1, 2, 3, 4, 5, 2, 3, 4, 5, 1, 3, 4, 5, 1, 2, 4, 5, 1, 2, 3, 5, 1, 2, 3, 4};
 constexpr const char* kSquareKey = "1234523451345124512351234";
 
-std::string Hex(const Bytes& data) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : data) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 TEST(ScrambleStream, MatchesTheIndependentVector) {
@@ -35,7 +25,7 @@ TEST(ScrambleStream, MatchesTheIndependentVector) {
   Bytes data(70);
   std::iota(data.begin(), data.end(), 0);
   ScrambleStream(data);
-  EXPECT_EQ(Hex(data),
+  EXPECT_EQ(test::Hex(data),
             "5e763ba1aaa6eceff2d925487056dbf38368c320df2256f6cb6372c399e3aba0b48e67ce011ad946918eda73b038801b81105a8c47fd"
             "d11bce4bb02cdad379be40350db13311");
 }

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "data/streams.h"
+#include "test_support.h"
 
 namespace pexo {
 namespace {
@@ -13,16 +14,6 @@ constexpr const char* kAesVector =
     "cece380bc82628f31775c333f98641f5b515d09a875cf427ec45284907b620344932260b1a6ca70a";
 constexpr const char* kBlowfishVector =
     "8a755751b9a1d300a059674391c4465dde3d0f5dd4aa3fba03269314a8660454e028a62cd62dfca1";
-
-std::string Hex(const Bytes& data) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : data) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
 
 Bytes Counting(std::size_t n) {
   Bytes data(n);
@@ -38,12 +29,12 @@ TEST(HashedKeyCipher, MatchesIndependentVectors) {
     Bytes data = plain;
     HashedKeyCipher cipher(kind, kKeyString);
     cipher.Encipher(data);
-    EXPECT_EQ(Hex(data), expected);
+    EXPECT_EQ(test::Hex(data), expected);
   }
   // Shorter than one block: all tail, XORed with E(E(zero block)).
   Bytes five(plain.begin(), plain.begin() + 5);
   HashedKeyCipher(BlockCipherKind::Aes256, kKeyString).Encipher(five);
-  EXPECT_EQ(Hex(five), "ed61ae4d6c");
+  EXPECT_EQ(test::Hex(five), "ed61ae4d6c");
 }
 
 TEST(HashedKeyCipher, RoundTripsEveryLengthAndPiecesMatchOnePass) {

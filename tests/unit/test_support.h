@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 
+#include "data/definition_container.h"
 #include "data/record_io.h"
+#include "data/streams.h"
 
 namespace pexo::test {
 
@@ -39,6 +41,26 @@ inline void WriteFile(const std::filesystem::path& path, std::span<const std::ui
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// Lower-case hexadecimal digits of the bytes.
+inline std::string Hex(const Bytes& data) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (auto b : data) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+// A definition-file container around an arbitrary payload: "TM" appended and
+// the whole enciphered under the key of its length, so it passes the check.
+inline Bytes Container(Bytes payload) {
+  payload.push_back('T');
+  payload.push_back('M');
+  HashedKeyCipher(BlockCipherKind::Aes256, ContainerKeyString(payload.size())).Encipher(payload);
+  return payload;
 }
 
 }  // namespace pexo::test

@@ -85,6 +85,15 @@ std::string SortDigits(std::string_view text);
 // the empty text (messages rely on this to drop a malformed language text).
 std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value);
 
+// ASCII letters folded; every other byte, Windows-1250 and UTF-8 letters
+// included, stays as it is.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Byte by byte with a-z folded to upper case: < 0, 0 or > 0. The order of
+// the settings entries, the history list and the DEF listing.
+int CompareTextIgnoringCase(std::string_view a, std::string_view b);
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
 // Replaces each of : / * \ ? > < | & " and the space by `replacement`.
 std::string SanitizeFileName(std::string_view text, std::string_view replacement);
 

@@ -13,15 +13,8 @@ namespace {
 constexpr std::size_t kPlayerNameCapacity = 32;
 
 // Reports and error-list lines are compared without regard to case.
-bool SameLine(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 bool Holds(const std::vector<std::string>& lines, std::string_view line) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return SameLine(l, line); });
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return SameTextIgnoringCase(l, line); });
 }
 
 // Seconds shown by a clock caption "H:MM:SS"; -1 when it is not one.

@@ -17,7 +17,6 @@ namespace off = history_offset;
 // Over half a million solved puzzles; a larger file is not read into memory.
 constexpr std::uintmax_t kMaxHistoryFileSize = 64u << 20;
 
-char UpperAz(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::pat
 }
 
 bool SameGameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return UpperAz(x) == UpperAz(y); });
+  return SameTextIgnoringCase(a, b);
 }
 
 HistoryGameNames GameNamesOf(const std::vector<HistoryRecord>& records) {
@@ -124,16 +123,6 @@ std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records,
   return rows;
 }
 
-int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAz(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAz(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 void SortHistoryRows(std::vector<HistoryRow>& rows, int column, bool descending, const TextCompare& compare) {
   if (column < 0 || column >= kHistoryColumnCount) return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/datetime.h"
+#include "app/global.h"
 
 namespace pexo {
 
@@ -113,8 +114,6 @@ std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records,
 // Compares two displayed texts: negative, zero or positive. The window passes
 // the locale's comparison without regard to case.
 using TextCompare = std::function<int(std::string_view, std::string_view)>;
-// A plain comparison without regard to case (a-z folded), byte by byte.
-int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 
 // Sorts the rows by the texts of `column`, as text (so error counts sort as
 // 1, 10, 2), descending when `descending` (the "Z..A" choice). Rows whose

@@ -12,25 +12,12 @@
 namespace pexo {
 namespace {
 
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Case-insensitive order of entry texts: byte by byte with a-z folded.
-int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
-    const auto cb = static_cast<unsigned char>(FoldCase(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && CompareFolded(text.substr(0, prefix.size()), prefix) == 0;
+  return text.size() >= prefix.size() && CompareTextIgnoringCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
-bool EntryLess(const TSupraINI::Entry& a, const TSupraINI::Entry& b) { return CompareFolded(a.text, b.text) < 0; }
+bool EntryLess(const TSupraINI::Entry& a, const TSupraINI::Entry& b) { return CompareTextIgnoringCase(a.text, b.text) < 0; }
 
 TSupraINI::Entry MakeEntry(std::string_view section, std::string_view key, std::string_view value) {
   TSupraINI::Entry e{std::string(section), std::string(key), std::string(value), {}};
@@ -92,7 +79,7 @@ std::vector<TSupraINI::Entry>::const_iterator TSupraINI::FindEntry(std::string_v
   // that begin with it without regard to case; the first exact one counts.
   const std::string prefix = std::string(section) + "," + std::string(key) + ",";
   auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                             [](const Entry& e, const std::string& p) { return CompareFolded(e.text, p) < 0; });
+                             [](const Entry& e, const std::string& p) { return CompareTextIgnoringCase(e.text, p) < 0; });
   for (; it != entries_.end() && StartsWithFolded(it->text, prefix); ++it)
     if (it->section == section && it->key == key) return it;
   return entries_.end();

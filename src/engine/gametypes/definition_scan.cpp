@@ -1,5 +1,7 @@
 #include "gametypes/definition_scan.h"
 
+#include "app/global.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -7,27 +9,19 @@ namespace pexo {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool HasDefinitionExtension(const std::string& name) {
   static constexpr std::string_view kExtension = ".df5";
   if (name.size() <= kExtension.size()) return false;
   const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                    [](char a, char b) { return AsciiLower(a) == b; });
+  return SameTextIgnoringCase(tail, kExtension);
 }
 
-// Names compared with ASCII letters folded to lower case; equal folded names
-// (which only a case-sensitive file system allows) in byte order.
+// Names compared with ASCII letters folded, as a case-insensitive file
+// system lists them; equal folded names (which only a case-sensitive file
+// system allows) in byte order.
 bool ListingOrder(const std::string& a, const std::string& b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
-    const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  const int folded = CompareTextIgnoringCase(a, b);
+  return folded != 0 ? folded < 0 : a < b;
 }
 
 }  // namespace
