@@ -738,7 +738,14 @@ void TForm_main::Timer4Timer() {
 }
 
 void TForm_main::closeEvent(QCloseEvent* event) {
-  OfferToSave();
+  try {
+    OfferToSave();
+  } catch (...) {
+    // The game could not be saved: the window stays open with the game
+    // still counted as changed, and the error is shown.
+    event->ignore();
+    throw;
+  }
   QMainWindow::closeEvent(event);
 }
 
