@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "core/main_f.h"
 #include "core/riesenie5x5_f.h"
+#include "windows/pausicka_f.h"
 #include "data/definition_container.h"
 #include "data/square_register.h"
 #include "gametypes/game_definition.h"
@@ -98,6 +99,32 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void pauseEndedWithOkIsNotSolvingTime() {
+    TForm_main& w = *window_;
+    w.findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(QStringLiteral("Peter"));
+    w.findChild<QPushButton*>("Button1")->click();
+    clock_.AdvanceMs(12'000);
+    w.Timer1Timer();
+    QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
+
+    QPoint placed;
+    QTimer::singleShot(0, [&] {
+      TForm_pauzicka* pause = w.pauseWindow();
+      placed = pause->pos() - w.frameGeometry().topLeft();
+      clock_.AdvanceMs(60'000);
+      pause->Timer1Timer();
+      QCOMPARE(pause->findChild<QLabel*>("Label1")->text(), QStringLiteral("0:01:00"));
+      QVERIFY(!w.findChild<QPushButton*>("Button3")->isEnabled());
+      pause->findChild<QPushButton*>("Button1")->click();
+    });
+    w.findChild<QPushButton*>("Button3")->click();
+    QCOMPARE(placed, QPoint(58, 105));
+    w.Timer1Timer();
+    QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
+    QVERIFY(w.findChild<QPushButton*>("Button3")->isEnabled());
   }
 
   void savedGameOpensFromTheCommandLineOnce() {
