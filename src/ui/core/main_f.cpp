@@ -477,7 +477,7 @@ void TForm_main::x1Click(QAction* item) {
     return;
   }
   const std::filesystem::path path =
-      context_.programFolder / folders::Def / ToStdString(item->toolTip()).c_str();
+      context_.programFolder / folders::Def / ToStdString(item->toolTip());
   const std::optional<GameDefinition> definition = ReadGameDefinition(path);
   if (!definition) {
     game_.GameTypeFailed();
