@@ -30,9 +30,13 @@ constexpr int kMaxDraws = 1000;
 SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution) {
   SumsAndAids result;
   std::set<std::pair<int, int>> listed;  // (sum, cells) whose lines are in
+  // A cell of the board holds 1..5 whatever MaxDigit a definition file
+  // claims. Larger digits would only add combinations no group can hold, and
+  // with a long formula hundreds of millions of them.
+  const int maxDigit = std::min(rules.maxDigit, kBoardSize);
   auto add_lines = [&](int sum, int cells) {
     if (!listed.emplace(sum, cells).second) return;
-    for (const auto& digits : Combinations(sum, cells, rules.maxDigit)) result.aidList.push_back(AidLine(sum, digits));
+    for (const auto& digits : Combinations(sum, cells, maxDigit)) result.aidList.push_back(AidLine(sum, digits));
   };
   auto digit_sum = [&](const auto& codes) {
     int sum = 0;
