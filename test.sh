@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: set-up, configure, build, unit tests, the sanitizer build of
-# the engine and its unit tests, window tests and the real-program tests.
+# the engine and its unit tests, a short run of every fuzzer, window tests and
+# the real-program tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -20,6 +21,27 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPEXO_ENGINE_ONLY=ON
 cmake --build build-asan -j "$jobs" --target unit_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ./build-asan/tests/unit_tests --gtest_brief=1
+
+echo "== fuzzers of the readers of outside bytes, 10 seconds each"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPEXO_ENGINE_ONLY=ON -DPEXO_FUZZ=ON \
+  -DPEXO_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target pexo_fuzzers
+# Seeds are written fresh into a scratch folder, which the fuzzers also grow
+# their corpora in; a crashing input is kept in build-fuzz/fuzz-findings.
+fuzz_scratch=$(mktemp -d)
+trap 'rm -rf "$fuzz_scratch"' EXIT
+./build-fuzz/tests/fuzz/fuzz_seeds "$fuzz_scratch"
+mkdir -p build-fuzz/fuzz-findings
+for corpus in "$fuzz_scratch"/*/; do
+  name=$(basename "$corpus")
+  if ! ./build-fuzz/tests/fuzz/fuzz_"$name" "$corpus" -max_total_time=10 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix=build-fuzz/fuzz-findings/"$name"- -print_final_stats=1 >"$fuzz_scratch/$name.log" 2>&1; then
+    tail -n 60 "$fuzz_scratch/$name.log"
+    echo "fuzz_$name failed; the input is in build-fuzz/fuzz-findings" >&2
+    exit 1
+  fi
+  echo "-- fuzz_$name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_scratch/$name.log") inputs"
+done
 
 if [ -d tests/e2e ] && ls tests/e2e/*.sh >/dev/null 2>&1; then
   echo "== real-program tests"

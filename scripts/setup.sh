@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
+  # fuzzing (libFuzzer and the sanitizer runtimes of clang)
+  clang libclang-rt-14-dev
   # real-window tests and screenshots
   xvfb xauth xdotool imagemagick
   # mail hand-over and opening web pages
