@@ -49,6 +49,7 @@ DefinitionBytes SampleRecord() {
   rec[kVWall + 32 * 0 + 1] = 1;  // row 1, left of column 1
   rec[kVWall + 32 * 4 + 6] = 1;  // row 5, right of column 5
   rec[kVWall + 32 * 2 + 4] = 1;  // row 3, left of column 4
+  rec[kDiag1] = 0;  // only the anti-diagonal is shown
   rec[kDiag2] = 1;
   WriteLE<std::int32_t>(rec, kMaxDigit, 5);
   WriteLE<std::int64_t>(rec, kId, 0x1234567890LL);

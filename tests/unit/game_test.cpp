@@ -35,7 +35,7 @@ PuzzleRules RowSumRules(bool randomReveal) {
 
 class GameTest : public ::testing::Test {
  protected:
-  GameTypeSetup Setup(bool randomReveal = true) {
+  GameTypeSetup TypeSetup(bool randomReveal = true) {
     GameTypeSetup setup;
     setup.name = "Sucty riadkov";
     setup.gameTypeId = 0x100000007LL;
@@ -47,7 +47,7 @@ class GameTest : public ::testing::Test {
 
   // Applies a type, deals and starts with the given name.
   void DealAndStart(bool randomReveal = true) {
-    ASSERT_TRUE(game.ApplyGameType(Setup(randomReveal)));
+    ASSERT_TRUE(game.ApplyGameType(TypeSetup(randomReveal)));
     game.NewGame(squares, random, true);
     game.BeginStart("Jana", random);
     ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
@@ -74,7 +74,7 @@ class GameTest : public ::testing::Test {
 
 TEST_F(GameTest, FromNewGameToWin) {
   EXPECT_FALSE(game.FileMenu().newGame);
-  ASSERT_TRUE(game.ApplyGameType(Setup()));
+  ASSERT_TRUE(game.ApplyGameType(TypeSetup()));
   EXPECT_EQ(game.WindowCaption(), "text 0 --> Sucty riadkov");
   EXPECT_EQ(game.RevealCount(), 7);  // the medium level
   EXPECT_FALSE(game.Buttons().start);
@@ -126,7 +126,7 @@ TEST_F(GameTest, FromNewGameToWin) {
 }
 
 TEST_F(GameTest, EmptyNameKeepsTheClockStoppedAndIsNotAskedAgain) {
-  ASSERT_TRUE(game.ApplyGameType(Setup()));
+  ASSERT_TRUE(game.ApplyGameType(TypeSetup()));
   game.NewGame(squares, random, true);
   EXPECT_TRUE(game.BeginStart("Jana", random).askName);
   EXPECT_EQ(game.FinishStart(std::string("   ")), Game::StartResult::EmptyName);
@@ -165,7 +165,7 @@ TEST_F(GameTest, RemarkFollowsTheErrorCount) {
   struct Case { int errors; std::string remark; };
   for (const Case& c : {Case{0, "text 173"}, Case{3, "text 171"}, Case{8, "text 170"}, Case{15, "text 169"}}) {
     Game fresh(clock, TestText);
-    ASSERT_TRUE(fresh.ApplyGameType(Setup(false)));
+    ASSERT_TRUE(fresh.ApplyGameType(TypeSetup(false)));
     fresh.NewGame(squares, random, false);
     fresh.BeginStart("Jana", random);
     fresh.FinishStart(std::nullopt);
@@ -249,7 +249,7 @@ TEST_F(GameTest, TypeAndDifficultyAreIgnoredWhileRunning) {
   DealAndStart();
   const Board before = game.GetBoard();
   EXPECT_FALSE(game.ChooseDifficulty(0));
-  GameTypeSetup other = Setup();
+  GameTypeSetup other = TypeSetup();
   other.name = "Iny";
   EXPECT_FALSE(game.ApplyGameType(other));
   EXPECT_EQ(game.GetBoard(), before);
@@ -283,7 +283,7 @@ TEST_F(GameTest, InputCapsDigitsAndShowsProgress) {
 }
 
 TEST_F(GameTest, EveryCellRevealedShowsFullProgress) {
-  GameTypeSetup setup = Setup(false);
+  GameTypeSetup setup = TypeSetup(false);
   setup.rules.revealPattern.fill(true);
   ASSERT_TRUE(game.ApplyGameType(setup));
   game.NewGame(squares, random, false);
@@ -344,7 +344,7 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
   EXPECT_EQ(SplitLines(read.state.NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
 
   Game loaded(clock, TestText);
-  ASSERT_TRUE(loaded.ApplyGameType(Setup()));
+  ASSERT_TRUE(loaded.ApplyGameType(TypeSetup()));
   loaded.TakeOverSaved(read.state);
   EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
   EXPECT_EQ(loaded.Messages(), game.Messages());
