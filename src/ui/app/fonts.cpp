@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace pexo::ui {
@@ -9,6 +10,29 @@ namespace pexo::ui {
 void LoadProgramFonts() {
   if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+}
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels,
+                       const QString& disabledColor) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(prefix + QString::number(code));
+  box->setProperty("Tag", code);
+  box->setMaxLength(1);
+  box->setFrame(false);
+  box->setAlignment(Qt::AlignCenter);
+  box->setFont(PixelFont(fontPixels, true));
+  box->setTextMargins(0, 0, 0, 0);
+  box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
+                                    "QLineEdit:disabled { color: %1; }")
+                         .arg(disabledColor));
+  return box;
 }
 
 }  // namespace pexo::ui

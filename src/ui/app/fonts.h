@@ -3,8 +3,23 @@
 // proportions and a clearly bold face for the board's digits and labels.
 #pragma once
 
+#include <QFont>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
 namespace pexo::ui {
 
 void LoadProgramFonts();
+
+// Tahoma at a size in pixels, as the windows are laid out.
+QFont PixelFont(int pixels, bool bold = false);
+
+// One cell of a 5 x 5 grid of digits: a borderless, centred one-digit box
+// named `prefix` + the cell code, which it also carries as its Tag. Disabled
+// boxes keep the window colour and show their digit in `disabledColor`.
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels,
+                       const QString& disabledColor);
 
 }  // namespace pexo::ui

@@ -24,6 +24,7 @@
 #include <QTextOption>
 #include <QTimer>
 
+#include "app/fonts.h"
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
 #include "app/text_codec.h"
@@ -42,13 +43,6 @@ constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
 constexpr std::array<int, 5> kCellH = {42, 43, 42, 43, 43};
 constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
     "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
-
-QFont PixelFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int pixels = 15,
                   bool bold = true) {
@@ -136,18 +130,9 @@ void TForm_main::createBoard() {
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c) {
-      auto* cell = new QLineEdit(page);
       const int code = CellCode(r, c);
-      cell->setObjectName(QStringLiteral("M1_R%1").arg(code));
-      cell->setProperty("Tag", code);
-      cell->setMaxLength(1);
+      QLineEdit* cell = MakeCellBox(page, QStringLiteral("M1_R"), code, 39, QStringLiteral("#6d6d6d"));
       cell->setValidator(digits);
-      cell->setAlignment(Qt::AlignCenter);
-      cell->setFrame(false);
-      cell->setFont(PixelFont(39, true));
-      cell->setTextMargins(0, 0, 0, 0);
-      cell->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
-                                         "QLineEdit:disabled { color: #6d6d6d; }"));
       cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
                         kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
       cell->setEnabled(false);

@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "app/fonts.h"
 
 #include "core/shape.h"
 
@@ -28,21 +31,12 @@ TForm_riesenie5x5::TForm_riesenie5x5(QWidget* owner) : QWidget(owner, Qt::Tool |
     h->setGeometry(11, 13 + i * 47 - (i > 2 ? 1 : 0), 271, 1);
   }
 
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(32);
-  font.setBold(true);
+  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c) {
-      auto* box = new QLineEdit(this);
       const int code = CellCode(r, c);
-      box->setObjectName(QStringLiteral("M1B_R%1").arg(code));
-      box->setProperty("Tag", code);
-      box->setMaxLength(1);
-      box->setFrame(false);
-      box->setAlignment(Qt::AlignCenter);
-      box->setFont(font);
-      box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
-                                        "QLineEdit:disabled { color: #8c8c8c; }"));
+      QLineEdit* box = MakeCellBox(this, QStringLiteral("M1B_R"), code, 32, QStringLiteral("#8c8c8c"));
+      box->setValidator(digits);
       box->setGeometry(kX[static_cast<std::size_t>(c - 1)] + 2, kY[static_cast<std::size_t>(r - 1)] + 2, 49, 41);
       boxes_[static_cast<std::size_t>(CellIndex(code))] = box;
     }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/fonts.h"
 
 namespace pexo::ui {
 namespace {
@@ -54,9 +55,7 @@ TForm_hry::TForm_hry(std::filesystem::path programFolder, std::function<void(QWi
   setWindowTitle(QStringLiteral("Zoznam vyriesenych hlavolamov~138"));
   setFixedSize(647, 363);
   setModal(true);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(PixelFont(11));
   createTopPanel();
   createList();
   createPopupMenu();

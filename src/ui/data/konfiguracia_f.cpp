@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/fonts.h"
 #include "data/file_io.h"
 
 namespace pexo::ui {
@@ -25,9 +26,7 @@ TForm_konfiguracia::TForm_konfiguracia(std::filesystem::path programFolder, std:
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
   setFixedSize(378, 127);
   setModal(true);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(PixelFont(11));
   createControls();
   createPopupMenu();
   FormCreate();

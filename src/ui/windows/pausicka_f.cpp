@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/fonts.h"
+
 namespace pexo::ui {
 namespace {
 
@@ -37,9 +39,7 @@ TForm_pauzicka::TForm_pauzicka(AppContext& context, QWidget* owner)
   setObjectName(QStringLiteral("Form_pauzicka"));
   setFixedSize(256, 255);
   setWindowOpacity(251.0 / 255.0);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(PixelFont(11));
   setModal(true);
 
   auto* panel = new QFrame(this);
