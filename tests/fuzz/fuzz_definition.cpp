@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       file = std::move(input.payload);
       break;
     case 1:
-      file = fuzz::DefinitionContainer(std::move(input.payload));
+      file = test::Container(std::move(input.payload));
       break;
     default: {
       Bytes record;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       CompressStream(record);
-      file = fuzz::DefinitionContainer(std::move(record));
+      file = test::Container(std::move(record));
       break;
     }
   }

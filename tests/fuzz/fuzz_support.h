@@ -1,10 +1,8 @@
 // Small pieces shared by the fuzzers: the check that turns a broken property
-// into a crash libFuzzer records, the wrappers that put a fuzzed payload
-// inside a container so that mutations reach past a cipher, and a scratch
-// folder for readers that only take a path.
+// into a crash libFuzzer records, the split of an input into its mode and
+// payload, and a scratch folder for readers that only take a path. Containers
+// and temporary folders come from the unit tests' support.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "data/file_io.h"
 #include "data/record_io.h"
 #include "data/streams.h"
+#include "../unit/test_support.h"
 
 namespace pexo::fuzz {
 
@@ -43,37 +42,9 @@ inline Input SplitInput(const std::uint8_t* data, std::size_t size) {
   return {data[0], Bytes(data + 1, data + size)};
 }
 
-// The bytes of a definition file around a payload: "TM" appended and the whole
-// enciphered under the key of its own length, so the container check passes
-// and the payload reaches the bzip2 reader.
-inline Bytes DefinitionContainer(Bytes payload) {
-  payload.push_back('T');
-  payload.push_back('M');
-  HashedKeyCipher(BlockCipherKind::Aes256, ContainerKeyString(payload.size())).Encipher(payload);
-  return payload;
-}
-
-// One folder per fuzzer process under the temporary folder, removed at exit.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    path_ = std::filesystem::temp_directory_path() / ("pexo-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline ScratchFolder& Scratch() {
-  static ScratchFolder folder;
+// A scratch folder for the whole fuzzer process, removed at exit.
+inline test::TempDir& Scratch() {
+  static test::TempDir folder;
   return folder;
 }
 

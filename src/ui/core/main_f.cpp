@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "app/fonts.h"
+#include "app/help_popup.h"
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
 #include "app/text_codec.h"
@@ -310,14 +311,7 @@ void TForm_main::createMenus() {
   MakeItem(hidden, "N3", QStringLiteral("N3"));
   hidden->menuAction()->setVisible(false);
 
-  auto* popup = new QMenu(this);
-  popup->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* popupHelp = MakeItem(popup, "Pomoc1621", QStringLiteral("Pomoc~162"));
-  popupHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  addAction(popupHelp);
-  setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this, popup](const QPoint& at) { popup->popup(mapToGlobal(at)); });
+  AddHelpPopup(this);
 }
 
 void TForm_main::createTimers() {

@@ -17,6 +17,7 @@
 
 #include "app/app_context.h"
 #include "app/fonts.h"
+#include "app/help_popup.h"
 
 namespace pexo::ui {
 namespace {
@@ -134,19 +135,8 @@ void TForm_hry::createList() {
 }
 
 void TForm_hry::createPopupMenu() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* help = PopupMenu1->addAction(QStringLiteral("Pomoc~162"));
-  help->setObjectName(QStringLiteral("Pomoc1621"));
-  help->setShortcut(QKeySequence(Qt::Key_F1));
-  // Added to the window as well, so F1 works whichever control has the focus.
-  addAction(help);
-  connect(help, &QAction::triggered, this, [this] { emit helpRequested(kHelpTopic); });
-  setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+  connect(AddHelpPopup(this), &QAction::triggered, this, [this] { emit helpRequested(kHelpTopic); });
 }
-
 void TForm_hry::showEvent(QShowEvent* event) {
   FormShow();
   QDialog::showEvent(event);

@@ -14,7 +14,6 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -70,7 +69,6 @@ class TForm_hry : public QDialog {
   QRadioButton* RadioButton2 = nullptr;
   QLabel* Label3 = nullptr;
   QTreeWidget* ListView1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
 };
 
 }  // namespace pexo::ui

@@ -12,6 +12,7 @@
 
 #include "app/app_context.h"
 #include "app/fonts.h"
+#include "app/help_popup.h"
 #include "data/file_io.h"
 
 namespace pexo::ui {
@@ -78,19 +79,8 @@ void TForm_konfiguracia::createControls() {
 }
 
 void TForm_konfiguracia::createPopupMenu() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* help = PopupMenu1->addAction(QStringLiteral("Pomoc~162"));
-  help->setObjectName(QStringLiteral("Pomoc1621"));
-  help->setShortcut(QKeySequence(Qt::Key_F1));
-  // Added to the dialog as well, so F1 works whichever control has the focus.
-  addAction(help);
-  connect(help, &QAction::triggered, this, &TForm_konfiguracia::Pomoc1621Click);
-  setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+  connect(AddHelpPopup(this), &QAction::triggered, this, &TForm_konfiguracia::Pomoc1621Click);
 }
-
 void TForm_konfiguracia::FormCreate() {
   SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), decimalSeparator());
   loadState_ = loaded.state;

@@ -14,7 +14,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace pexo::ui {
@@ -74,7 +73,6 @@ class TForm_konfiguracia : public QDialog {
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
 };
 
 }  // namespace pexo::ui

@@ -1,0 +1,23 @@
+#include "app/help_popup.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace pexo::ui {
+
+QAction* AddHelpPopup(QWidget* window) {
+  auto* popup = new QMenu(window);
+  popup->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* help = popup->addAction(QStringLiteral("Pomoc~162"));
+  help->setObjectName(QStringLiteral("Pomoc1621"));
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  // Added to the window as well, so F1 works whichever control has the focus.
+  window->addAction(help);
+  window->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(window, &QWidget::customContextMenuRequested, popup,
+                   [window, popup](const QPoint& at) { popup->popup(window->mapToGlobal(at)); });
+  return help;
+}
+
+}  // namespace pexo::ui
