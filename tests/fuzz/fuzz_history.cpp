@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PEXO_FUZZ_CHECK(again.gameTypeId == record.gameTypeId && again.errorCount == record.errorCount);
     // A byte without a character in Windows-1250 reads as U+FFFD and is
     // written as "?".
-    PEXO_FUZZ_CHECK(again.gameName == Cp1250ToUtf8(Utf8ToCp1250(record.gameName)));
-    PEXO_FUZZ_CHECK(again.playerName == Cp1250ToUtf8(Utf8ToCp1250(record.playerName)));
+    PEXO_FUZZ_CHECK(again.gameName == AnsiToUtf8(Utf8ToAnsi(record.gameName)));
+    PEXO_FUZZ_CHECK(again.playerName == AnsiToUtf8(Utf8ToAnsi(record.playerName)));
   }
 
   const HistoryGameNames names = GameNamesOf(*records);

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and is written as "?".
   Settings expected = s;
   expected.poslednyDatum = now;
-  auto stored = [](const std::string& text) { return Cp1250ToUtf8(Utf8ToCp1250(text)); };
+  auto stored = [](const std::string& text) { return AnsiToUtf8(Utf8ToAnsi(text)); };
   expected.meno = stored(expected.meno);
   for (std::string& line : expected.fileHashCache) line = stored(line);
   for (std::string& line : expected.refusedUpdates) line = stored(line);

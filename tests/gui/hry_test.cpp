@@ -114,7 +114,7 @@ void HryTest::fillsTheTypeBoxOncePerName() {
   form_->Button1Click();
   QCOMPARE(Column(1), QStringList{QStringLiteral("Ema")});
   // Midnight shows the date alone.
-  QCOMPARE(Column(2), QStringList{QStringLiteral("5.3.2026")});
+  QCOMPARE(Column(2), QStringList{QStringLiteral("3/5/26")});
   QCOMPARE(Column(3), QStringList{QStringLiteral("0:20:00")});
   QCOMPARE(Column(4), QStringList{QStringLiteral("0")});
 }
@@ -125,7 +125,7 @@ void HryTest::filtersByTypeLongestFirst() {
   QVERIFY(Control<QRadioButton>("RadioButton2")->isChecked());
   QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
   QCOMPARE(Column(3), (QStringList{"0:12:30", "0:05:00", "0:01:10"}));
-  QCOMPARE(Column(2).first(), QStringLiteral("1.2.2026 20:15:00"));
+  QCOMPARE(Column(2).first(), QStringLiteral("2/1/26 8:15:00 PM"));
   QCOMPARE(Control<QPushButton>("Button1")->text(), QStringLiteral("text 141"));
   QCOMPARE(form_->rows().size(), std::size_t{3});
 }
@@ -209,5 +209,12 @@ void HryTest::helpItem() {
   QCOMPARE(spy.at(0).at(0).toInt(), 7);
 }
 
-QTEST_MAIN(HryTest)
+// Dates and times follow the system locale; the test pins one whose long
+// time has AM/PM, which a duration must not show.
+int main(int argc, char** argv) {
+  qputenv("LC_ALL", "en_US.UTF-8");
+  QApplication app(argc, argv);
+  HryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "hry_test.moc"

@@ -197,7 +197,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!window_->findChild<QLabel*>("Label30")->isVisibleTo(window_.get()));
     QVERIFY(window_->findChild<QWidget*>("Shape28")->isVisibleTo(window_.get()));
     QVERIFY(!window_->findChild<QWidget*>("Shape33")->isVisibleTo(window_.get()));
-    QCOMPARE(window_->findChild<QLabel*>("Label25")->toolTip(), QStringLiteral("11+12+13+14+15"));
+    QCOMPARE(window_->findChild<QLabel*>("Label25")->property(pexo::ui::kHintProperty).toString(), QStringLiteral("11+12+13+14+15"));
     // The difficulty menu offers the levels of the type only.
     auto* menu = window_->findChild<QMenu*>("Obtiaznost301");
     emit menu->aboutToShow();

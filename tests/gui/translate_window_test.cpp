@@ -22,6 +22,8 @@
 #include "language/language.h"
 #include "language/translate_window.h"
 
+using pexo::ui::kHintProperty;
+
 namespace {
 
 template <typename T>
@@ -102,9 +104,9 @@ void TranslateWindowTest::translatesCaptions() {
   window.setObjectName(QStringLiteral("Form_main"));
   window.setWindowTitle(caption);
   auto* button = Named(new QPushButton(caption, &window), "Button1");
-  button->setToolTip(QStringLiteral("old hint"));
+  button->setProperty(kHintProperty, QStringLiteral("old hint"));
   auto* label = Named(new QLabel(caption, &window), "Label25");
-  label->setToolTip(QStringLiteral("11+12+21"));
+  label->setProperty(kHintProperty, QStringLiteral("11+12+21"));
   auto* menu = Named(new QMenu(caption, window.menuBar()), "Subor11");
   window.menuBar()->addMenu(menu);
   QAction* item = menu->addAction(caption);
@@ -115,12 +117,21 @@ void TranslateWindowTest::translatesCaptions() {
 
   const QString hint = written ? expected : QStringLiteral("old hint");
   const auto snapshot = [&] {
-    return QStringList{window.windowTitle(), button->text(), button->toolTip(), label->text(), label->toolTip(),
-                       menu->title(),        item->text(),   box->title()};
+    return QStringList{window.windowTitle(),
+                       button->text(),
+                       button->property(kHintProperty).toString(),
+                       label->text(),
+                       label->property(kHintProperty).toString(),
+                       menu->title(),
+                       item->text(),
+                       box->title()};
   };
   const QStringList first = snapshot();
   QCOMPARE(first, (QStringList{expected, expected, hint, expected, QStringLiteral("11+12+21"), expected, expected,
                                expected}));
+  // Hints are data; the player sees no tooltip.
+  QCOMPARE(button->toolTip(), QString());
+  QCOMPARE(label->toolTip(), QString());
 
   pexo::ui::TranslateWindow(&window, *language_);
   QCOMPARE(snapshot(), first);
@@ -161,11 +172,11 @@ void TranslateWindowTest::reachesEveryKindOfOwnedObject() {
 
   QCOMPARE(window.windowTitle(), QStringLiteral("Number Game"));
   QCOMPARE(nameLabel->text(), QStringLiteral("Your name"));
-  QCOMPARE(nameLabel->toolTip(), QStringLiteral("Your name"));
+  QCOMPARE(nameLabel->property(kHintProperty).toString(), QStringLiteral("Your name"));
   QCOMPARE(nameEdit->text(), QStringLiteral("Peter~2"));
-  QCOMPARE(nameEdit->toolTip(), QString());
+  QCOMPARE(nameEdit->property(kHintProperty).toString(), QString());
   QCOMPARE(check->text(), QStringLiteral("Always unique"));
-  QCOMPARE(check->toolTip(), QStringLiteral("Always unique"));
+  QCOMPARE(check->property(kHintProperty).toString(), QStringLiteral("Always unique"));
   QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Game name"));
   QCOMPARE(tree->headerItem()->text(1), QStringLiteral("Player name"));
   QCOMPARE(tree->headerItem()->text(2), QStringLiteral("Pocet"));
@@ -174,7 +185,7 @@ void TranslateWindowTest::reachesEveryKindOfOwnedObject() {
   QCOMPARE(tabs->tabText(0), QStringLiteral("Changes:"));
   QCOMPARE(tabs->tabText(1), QStringLiteral("Bez textu"));
   QCOMPARE(unnamed->text(), QStringLiteral("Nova hra~2"));
-  QCOMPARE(progress->toolTip(), QString());
+  QCOMPARE(progress->property(kHintProperty).toString(), QString());
   QCOMPARE(start->text(), QStringLiteral("Start game"));
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nova hra~2"));
   QCOMPARE(dialogButton->text(), QStringLiteral("Nova hra~2"));

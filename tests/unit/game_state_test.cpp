@@ -7,6 +7,7 @@
 #include "app/global.h"
 #include "data/file_io.h"
 #include "data/game_state.h"
+#include "data/history.h"
 #include "data/record_io.h"
 #include "test_support.h"
 
@@ -222,6 +223,30 @@ TEST_F(SavedGame, SaveThenLoadRestoresTheGame) {
   WriteGameFile(file, live);
   EXPECT_EQ(ReadGameFile(file).state.ErrorCount(), 4u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(SavedGame, CyrillicTextRoundTripsUnderAUkrainianLocale) {
+  test::ScopedAnsiCodePage ukrainian(1251);
+  const std::filesystem::path cyrillicFile = dir.path() / "Рядки_Олена_77.sav";
+  GameState live = PlayedGame();
+  live.SetPlayerName("Олена Ґудзь");
+  GameState::SaveContent content = SampleContent();
+  content.notes = {"Перший рядок: 3 і 5", "другий"};
+  live.PrepareSave(content, now);
+  live.SetSavePath(cyrillicFile.string());
+  WriteGameFile(cyrillicFile, live);
+
+  const GameState g = ReadGameFile(cyrillicFile).state;
+  EXPECT_EQ(g.PlayerName(), "Олена Ґудзь");
+  EXPECT_EQ(SplitLines(g.NotesText()), content.notes);
+  // The resumed game proposes the name it was saved under, not "????".
+  EXPECT_EQ(ProposedSaveName(g.SavePath(), dir.path(), "Рядки", g.PlayerName(), 1u), cyrillicFile);
+
+  const HistoryRecord won{7, "Рядки", "Олена Ґудзь", 46115.5, EncodeTime(0, 4, 2), 1};
+  const HistoryRecordBytes bytes = EncodeHistoryRecord(won);
+  EXPECT_EQ(bytes[41], 11);    // one byte a letter
+  EXPECT_EQ(bytes[42], 0xCE);  // О in Windows-1251
+  EXPECT_EQ(DecodeHistoryRecord(bytes), won);
 }
 
 TEST_F(SavedGame, LoadedGameWithoutSavePathTakesTheFileName) {

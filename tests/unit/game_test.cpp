@@ -206,6 +206,24 @@ TEST_F(GameTest, WrongRowSumKeepsTheClockRunning) {
             game.Messages().end());
 }
 
+TEST_F(GameTest, ShownErrorCountLeavesOutTheSumFailuresOfItsOwnCheck) {
+  DealAndStart(false);
+  for (int i = 0; i < kCellCount; ++i) Type(CodeOfIndex(i), 3);
+  Type(11, 4);  // row 1 and column 1 add up to 16
+  // The repeats of 3 are 38 reports; the two sum failures add to the count
+  // at once, but the count shown is the one taken before them.
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 40u);
+  EXPECT_EQ(game.ShownErrorCount(), 38u);
+  // From the next check on they are in the error list and shown (and, as
+  // specified, added once more to the count); the count shown never falls.
+  for (int tick = 0; tick < 2; ++tick) {
+    game.CheckTick();
+    EXPECT_EQ(game.ShownErrorCount(), 40u);
+    EXPECT_EQ(game.ErrorCount(), 42u);
+  }
+}
+
 TEST_F(GameTest, PauseEndedWithOkLeavesTheSolvingTimeUnchanged) {
   DealAndStart();
   AdvanceSeconds(20);
@@ -243,6 +261,18 @@ TEST_F(GameTest, ShowSolutionAfterThirtySeconds) {
   game.Stop();
   EXPECT_TRUE(game.FileMenu().newGame);
   EXPECT_TRUE(game.FileMenu().loadGame);
+
+  // A fresh puzzle leaves the last game's time on the clock; its solution
+  // still waits for thirty seconds of its own play.
+  game.NewGame(squares, random, true);
+  EXPECT_EQ(game.ClockCaption(), "0:01:05");
+  EXPECT_FALSE(game.FileMenu().showSolution);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  EXPECT_EQ(game.ClockCaption(), "0:00:00");
+  EXPECT_FALSE(game.FileMenu().showSolution);
+  AdvanceSeconds(30);
+  EXPECT_TRUE(game.FileMenu().showSolution);
 }
 
 TEST_F(GameTest, TypeAndDifficultyAreIgnoredWhileRunning) {

@@ -88,15 +88,6 @@ TEST(DateTime, LongTimeAndShortDate) {
   EXPECT_EQ(FormatShortDate(EncodeDateTime({2026, 3, 7, 0, 0, 0, 0})), "7.3.2026");
 }
 
-TEST(TextCodec, Cp1250RoundTrip) {
-  const std::string slovak = "Čas hry: ľščťžýáíé ĽŠČŤŽ ôä€";
-  const std::string bytes = Utf8ToCp1250(slovak);
-  EXPECT_EQ(bytes.size(), Utf8Length(slovak));
-  EXPECT_EQ(Cp1250ToUtf8(bytes), slovak);
-  EXPECT_EQ(Utf8ToCp1250("Привіт"), "??????");
-  EXPECT_EQ(static_cast<unsigned char>(Utf8ToCp1250("č")[0]), 0xE8);
-}
-
 TEST(TextCodec, Utf16AndMalformedUtf8) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("Ukraïna Україна 😀")), "Ukraïna Україна 😀");
   EXPECT_EQ(Utf8ToUtf32("\xC3"), U"\uFFFD");
@@ -125,6 +116,32 @@ TEST(RecordIo, LittleEndianFieldsAndShortStrings) {
 TEST(ProgramFolder, IsTheFolderOfTheExecutable) {
   const auto folder = ProgramFolder();
   EXPECT_TRUE(std::filesystem::exists(folder / "unit_tests"));
+}
+
+}  // namespace
+}  // namespace pexo
+
+namespace pexo {
+namespace {
+
+TEST(TextIgnoringCase, FoldsEveryLetter) {
+  const struct {
+    const char* a;
+    const char* b;
+    int order;
+  } cases[] = {
+      {"Klasika", "KLASIKA", 0},  {"Ľudové", "ľUDOVÉ", 0},   {"Čerešne Ťažké", "čerešne ťAŽKÉ", 0},
+      {"Über", "über", 0},        {"Рядки і Їжак", "РЯДКИ І ЇЖАК", 0}, {"Ґанок", "ґанок", 0},
+      {"Αβγ", "ΑΒΓ", 0},          {"abc", "abd", -1},         {"b", "A", 1},
+      {"a", "ab", -1},            {"", "", 0},                {"Ľ", "L", 1},
+      {"\xFF", "\xFE", 1},        {"x\xC3", "X\xC3", 0},
+  };
+  for (const auto& c : cases) {
+    const int order = CompareTextIgnoringCase(c.a, c.b);
+    EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " / " << c.b;
+    EXPECT_EQ(CompareTextIgnoringCase(c.b, c.a), -order) << c.a << " / " << c.b;
+    EXPECT_EQ(SameTextIgnoringCase(c.a, c.b), c.order == 0) << c.a << " / " << c.b;
+  }
 }
 
 }  // namespace

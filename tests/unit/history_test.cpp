@@ -120,14 +120,16 @@ TEST_F(HistoryFile, UnwritableOrUnreadablePlacesThrow) {
 TEST(HistoryList, GameNamesWithoutRegardToCase) {
   const std::vector<HistoryRecord> records = {Win("Klasika", "a", 0, 0), Win("Diagonály", "b", 0, 0),
                                               Win("KLASIKA", "c", 0, 0), Win("DIAGONÁLY", "d", 0, 0),
-                                              Win("klasika", "e", 0, 0)};
+                                              Win("klasika", "e", 0, 0),  Win("Рядки", "f", 0, 0),
+                                              Win("РЯДКИ", "g", 0, 0),    Win("Ľahké", "h", 0, 0),
+                                              Win("ľAHKÉ", "i", 0, 0),    Win("klasika", "j", 0, 0)};
   const HistoryGameNames names = GameNamesOf(records);
-  // Only a-z are folded: "á" and "Á" stay different letters.
-  EXPECT_EQ(names.names, (std::vector<std::string>{"Klasika", "Diagonály", "DIAGONÁLY"}));
+  // Every letter folds, not only a-z.
+  EXPECT_EQ(names.names, (std::vector<std::string>{"Klasika", "Diagonály", "Рядки", "Ľahké"}));
   EXPECT_EQ(names.current, "klasika");
 
   const std::vector<HistoryRecord> klasika = FilterHistory(records, "kLaSiKa");
-  EXPECT_EQ(Column(HistoryRowsOf(klasika), 1), (std::vector<std::string>{"a", "c", "e"}));
+  EXPECT_EQ(Column(HistoryRowsOf(klasika), 1), (std::vector<std::string>{"a", "c", "e", "j"}));
   EXPECT_TRUE(FilterHistory(records, "Klasik").empty());
   EXPECT_TRUE(SameGameName("Hra 5x5", "HRA 5X5"));
   EXPECT_FALSE(SameGameName("Hra", "Hra "));
@@ -144,8 +146,9 @@ TEST(HistoryList, RowTextsOfTheFiveColumns) {
   HistoryFormat format;
   format.shortDate = [](DateTime) { return std::string("2026-04-03"); };
   format.longTime = [](DateTime v) { return "t" + FormatLongTime(v); };
+  format.duration = [](DateTime v) { return "d" + FormatLongTime(v); };
   EXPECT_EQ(HistoryRowOf(r, format).Text(history_column::FinishedAt), "2026-04-03 t7:05:09");
-  EXPECT_EQ(HistoryRowOf(r, format).Text(history_column::Duration), "t1:02:03");
+  EXPECT_EQ(HistoryRowOf(r, format).Text(history_column::Duration), "d1:02:03");
 }
 
 TEST(HistoryList, SortsByTheShownTexts) {

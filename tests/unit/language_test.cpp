@@ -28,7 +28,7 @@ Bytes Utf16File(std::string_view utf8) {
 }
 
 Bytes Cp1250File(std::string_view utf8) {
-  const std::string text = Utf8ToCp1250(utf8);
+  const std::string text = Utf8ToCodePage(utf8, kCentralEuropeanPage);
   return Bytes(text.begin(), text.end());
 }
 

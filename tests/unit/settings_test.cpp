@@ -193,6 +193,31 @@ TEST_F(SettingsFile, FirstStartWithoutFileGivesDefaults) {
   EXPECT_TRUE(s.refusedUpdates.empty());
 }
 
+TEST_F(SettingsFile, ReadsTheSameUnderTheOtherDecimalSeparator) {
+  // A best time written where the separator is a comma must not read as 0
+  // where it is a point (0:00:00 could never be beaten), nor the other way.
+  for (auto [written, read] : {std::pair{',', '.'}, std::pair{'.', ','}}) {
+    const Settings saved = Changed();
+    SaveSettings(file, saved, exitNow, written);
+    ASSERT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find(written == ',' ? "NajlepsiCas=0,00228" : "NajlepsiCas=0.00228"),
+              std::string::npos);
+    const Settings loaded = LoadSettings(file, startNow, read).settings;
+    EXPECT_EQ(loaded.bestTime, saved.bestTime) << written;
+    EXPECT_EQ(loaded.poslednyDatum, exitNow) << written;
+  }
+}
+
+TEST_F(SettingsFile, KeepsACyrillicNameUnderAUkrainianLocale) {
+  test::ScopedAnsiCodePage ukrainian(1251);
+  Settings saved = Changed();
+  saved.meno = "Олександра Їжакевич";
+  SaveSettings(file, saved, exitNow);
+  EXPECT_EQ(LoadSettings(file, startNow).settings.meno, saved.meno);
+  // The file holds the name in Windows-1251, one byte a letter.
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find(Utf8ToCodePage("Meno=Олександра Їжакевич\r\n", 1251)),
+            std::string::npos);
+}
+
 TEST_F(SettingsFile, RoundTripThroughTheFile) {
   for (char separator : {'.', ','}) {
     const Settings saved = Changed();

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "app/text_codec.h"
 #include "data/definition_container.h"
 #include "data/record_io.h"
 #include "data/streams.h"
@@ -42,6 +43,18 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
 }
+
+// The ANSI code page of the player's text for the length of a test.
+class ScopedAnsiCodePage {
+ public:
+  explicit ScopedAnsiCodePage(CodePage page) : previous_(AnsiCodePage()) { SetAnsiCodePage(page); }
+  ~ScopedAnsiCodePage() { SetAnsiCodePage(previous_); }
+  ScopedAnsiCodePage(const ScopedAnsiCodePage&) = delete;
+  ScopedAnsiCodePage& operator=(const ScopedAnsiCodePage&) = delete;
+
+ private:
+  CodePage previous_;
+};
 
 // Lower-case hexadecimal digits of the bytes.
 inline std::string Hex(const Bytes& data) {

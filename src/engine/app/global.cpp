@@ -3,10 +3,50 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace pexo {
+namespace {
+
+// The C library's Unicode case tables: the built-in C.UTF-8 locale, which
+// needs no installed locale files. Without it only a-z fold.
+locale_t UnicodeCaseLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// The next character of UTF-8 text, folded to upper case. A byte that does
+// not start a well-formed sequence stands for itself, above every character,
+// so that different malformed texts stay different.
+char32_t NextFolded(std::string_view text, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  std::size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  char32_t cp = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  if (n == 0 || i + n > text.size()) n = 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      n = 0;
+      break;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (n == 0) {
+    ++i;
+    return 0x110000 + b0;
+  }
+  i += n;
+  if (cp < 0x80) return static_cast<char32_t>(static_cast<unsigned char>(AsciiUpper(static_cast<char>(cp))));
+  const locale_t locale = UnicodeCaseLocale();
+  if (locale == static_cast<locale_t>(nullptr)) return cp;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), locale));
+}
+
+}  // namespace
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -77,14 +117,14 @@ std::string SanitizeFileName(std::string_view text, std::string_view replacement
 }
 
 int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
-    const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t x = NextFolded(a, i);
+    const char32_t y = NextFolded(b, j);
     if (x != y) return x < y ? -1 : 1;
   }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
+  if (i == a.size() && j == b.size()) return 0;
+  return i == a.size() ? -1 : 1;
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return CompareTextIgnoringCase(a, b) == 0; }

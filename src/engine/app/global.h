@@ -85,12 +85,13 @@ std::string SortDigits(std::string_view text);
 // the empty text (messages rely on this to drop a malformed language text).
 std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value);
 
-// ASCII letters folded; every other byte, Windows-1250 and UTF-8 letters
-// included, stays as it is.
+// ASCII letters folded; every other byte stays as it is.
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-// Byte by byte with a-z folded to upper case: < 0, 0 or > 0. The order of
-// the settings entries, the history list and the DEF listing.
+// Character by character of UTF-8 text with every letter folded to upper
+// case (a-z, Ľ, Č, Ü, Cyrillic, Greek ...): < 0, 0 or > 0, in the order of
+// the folded code points. The order of the settings entries, the history
+// list and the DEF listing, and the comparison of reports and game names.
 int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 

@@ -1,32 +1,158 @@
 #include "app/text_codec.h"
 
-#include <array>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace pexo {
 namespace {
 
-constexpr std::array<char16_t, 128> kCp1250High = {
-    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
-    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// An open iconv converter. Opening one loads glibc's conversion module, and
+// records are converted a field at a time, so each is opened once per thread.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
+iconv_t ConverterFor(CodePage page, bool toUtf8) {
+  thread_local std::map<std::pair<CodePage, bool>, std::unique_ptr<Converter>> open;
+  std::unique_ptr<Converter>& slot = open[{page, toUtf8}];
+  if (!slot) {
+    const std::string name = "CP" + std::to_string(page);
+    slot = toUtf8 ? std::make_unique<Converter>("UTF-8", name) : std::make_unique<Converter>(name, "UTF-8");
+  }
+  if (!slot->ok()) throw std::runtime_error("the code page " + std::to_string(page) + " cannot be converted");
+  return slot->get();
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `text`; 0 when
+// it is not one.
+std::size_t SequenceLength(std::string_view text) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  const std::size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// Converts between single bytes of `page` and UTF-8. What has no
+// counterpart is replaced: a byte without a character by U+FFFD, a character
+// without a byte (or a malformed UTF-8 byte) by '?'.
+std::string Convert(std::string_view in, CodePage page, bool toUtf8) {
+  iconv_t cd = ConverterFor(page, toUtf8);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out(in.size() * (toUtf8 ? 3 : 1) + 16, '\0');
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  std::size_t used = 0;
+  auto room = [&](std::size_t needed) {
+    if (out.size() - used < needed) out.resize(out.size() * 2 + needed);
+  };
+  while (inLeft > 0) {
+    char* outPtr = out.data() + used;
+    std::size_t outLeft = out.size() - used;
+    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    used = static_cast<std::size_t>(outPtr - out.data());
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      room(16);
+      continue;
+    }
+    // EILSEQ or EINVAL: what stands at inPtr has no counterpart.
+    std::size_t skip = 1;
+    if (!toUtf8) skip = std::max<std::size_t>(SequenceLength(std::string_view(inPtr, inLeft)), 1);
+    const std::string_view substitute = toUtf8 ? kReplacementUtf8 : std::string_view("?");
+    room(substitute.size());
+    std::copy(substitute.begin(), substitute.end(), out.begin() + static_cast<std::ptrdiff_t>(used));
+    used += substitute.size();
+    inPtr += skip;
+    inLeft -= skip;
+  }
+  out.resize(used);
+  return out;
+}
+
+CodePage& CurrentAnsiPage() {
+  static CodePage page = kCentralEuropeanPage;
+  return page;
+}
 
 }  // namespace
+
+std::string CodePageToUtf8(std::string_view bytes, CodePage page) { return Convert(bytes, page, true); }
+
+std::string Utf8ToCodePage(std::string_view text, CodePage page) { return Convert(text, page, false); }
+
+bool CodePageHolds(std::string_view text, CodePage page) {
+  return CodePageToUtf8(Utf8ToCodePage(text, page), page) == text;
+}
+
+CodePage AnsiCodePageOfLocale(std::string_view localeName) {
+  // "language_COUNTRY.codeset@modifier": only the language and the modifier count.
+  std::string language(localeName.substr(0, localeName.find_first_of("_.@")));
+  std::transform(language.begin(), language.end(), language.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::size_t at = localeName.find('@');
+  const std::string_view modifier = at == std::string_view::npos ? std::string_view() : localeName.substr(at + 1);
+  if (language.empty() || language == "c" || language == "posix") return kCentralEuropeanPage;
+  // Serbian is written in Cyrillic unless the locale says Latin.
+  if (language == "sr" && modifier.starts_with("latin")) return 1250;
+
+  static const std::map<std::string, CodePage, std::less<>> pages = {
+      {"uk", 1251}, {"ru", 1251}, {"be", 1251}, {"bg", 1251}, {"sr", 1251}, {"mk", 1251}, {"kk", 1251},
+      {"ky", 1251}, {"tt", 1251}, {"mn", 1251}, {"ba", 1251},
+      {"sk", 1250}, {"cs", 1250}, {"pl", 1250}, {"hu", 1250}, {"sl", 1250}, {"hr", 1250}, {"ro", 1250},
+      {"sq", 1250}, {"bs", 1250},
+      {"el", 1253},
+      {"tr", 1254}, {"az", 1254},
+      {"he", 1255}, {"iw", 1255}, {"yi", 1255},
+      {"ar", 1256}, {"fa", 1256}, {"ur", 1256},
+      {"et", 1257}, {"lv", 1257}, {"lt", 1257},
+      {"vi", 1258},
+  };
+  const auto found = pages.find(language);
+  // English, German, French, Spanish, Italian, Dutch, Portuguese, the Nordic
+  // languages and every language without a page of its own: Western European.
+  return found == pages.end() ? 1252 : found->second;
+}
+
+std::string UserLocaleName() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return {};
+}
+
+CodePage AnsiCodePage() { return CurrentAnsiPage(); }
+
+void SetAnsiCodePage(CodePage page) {
+  if (page < 1250 || page > 1258) throw std::invalid_argument("not a Windows single-byte code page");
+  CurrentAnsiPage() = page;
+}
+
+std::string AnsiToUtf8(std::string_view bytes) { return CodePageToUtf8(bytes, AnsiCodePage()); }
+std::string Utf8ToAnsi(std::string_view text) { return Utf8ToCodePage(text, AnsiCodePage()); }
+bool AnsiHolds(std::string_view text) { return CodePageHolds(text, AnsiCodePage()); }
 
 std::string CodePointToUtf8(char32_t cp) {
   std::string out;
@@ -105,40 +231,7 @@ std::string Utf32ToUtf8(std::u32string_view text) {
   return out;
 }
 
-std::string Cp1250ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      const char16_t cp = kCp1250High[b - 0x80];
-      out += CodePointToUtf8(cp ? cp : kReplacement);
-    }
-  }
-  return out;
-}
 
-std::string Utf8ToCp1250(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t cp : Utf8ToUtf32(text)) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    char mapped = '?';
-    for (std::size_t k = 0; k < kCp1250High.size(); ++k) {
-      if (kCp1250High[k] != 0 && kCp1250High[k] == cp) {
-        mapped = static_cast<char>(0x80 + k);
-        break;
-      }
-    }
-    out += mapped;
-  }
-  return out;
-}
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;

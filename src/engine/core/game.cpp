@@ -107,6 +107,7 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   errorCount_ = 0;
   state_.NewGame(gameTypeId_, board_);
   askPlayerName_ = true;
+  clockOfThisPuzzle_ = false;
 
   // Captions of the previous puzzle's diagonals are replaced, or dropped
   // when the type shows none.
@@ -151,6 +152,8 @@ Game::StartResult Game::FinishStart(std::optional<std::string> answer) {
   clockVisible_ = true;
   startTime_ = clock_.Now();
   currentTime_ = startTime_;
+  clockCaption_ = FormatLongTime(0);
+  clockOfThisPuzzle_ = true;
   return StartResult::Started;
 }
 
@@ -197,7 +200,7 @@ FileMenuState Game::FileMenu() const {
   menu.newGame = gameTypeLoaded_ && !gameRunning_;
   menu.saveGame = gameTypeLoaded_ && puzzleReady_ && gameModified_;
   menu.loadGame = !gameRunning_;
-  menu.showSolution = gameTypeLoaded_ && puzzleReady_ && ClockSeconds(clockCaption_) >= 30;
+  menu.showSolution = gameTypeLoaded_ && puzzleReady_ && clockOfThisPuzzle_ && ClockSeconds(clockCaption_) >= 30;
   return menu;
 }
 
@@ -297,6 +300,7 @@ Game::CheckOutcome Game::CheckTick() {
     }
 
   errorCount_ = static_cast<std::uint32_t>(errorList_.size());
+  shownErrorCount_ = errorCount_;
   int remark = 0;
   if (errorCount_ == 0) remark = text_id::RemarkNone;
   else if (errorCount_ <= 2) remark = text_id::RemarkFew;
@@ -406,6 +410,8 @@ void Game::TakeOverSaved(const GameState& record) {
   messages_ = SplitLines(record.MessagesText());
   errorList_ = SplitLines(record.ErrorListText());
   errorCount_ = record.ErrorCount();
+  shownErrorCount_ = errorCount_;
+  clockOfThisPuzzle_ = false;
   playerName_ = record.PlayerName();
   startTime_ = record.StartTime();
   currentTime_ = record.CurrentTime();

@@ -165,6 +165,11 @@ class Game {
   const std::vector<std::string>& Messages() const { return messages_; }  // Memo4
   const std::vector<std::string>& ErrorList() const { return errorList_; }
   std::uint32_t ErrorCount() const { return errorCount_; }
+  // The count `Label38` shows: taken at each check before the sum failures of
+  // that check are added (they join through the error list at the next one),
+  // so the number shown never jumps up and falls back; a loaded game shows
+  // its saved count.
+  std::uint32_t ShownErrorCount() const { return shownErrorCount_; }
   double ProgressPercent() const { return progressPercent_; }
   // "5.56 %", two decimals with the given decimal separator.
   std::string ProgressCaption(char decimalSeparator) const;
@@ -235,6 +240,7 @@ class Game {
   std::vector<std::string> messages_;
   std::vector<std::string> errorList_;
   std::uint32_t errorCount_ = 0;
+  std::uint32_t shownErrorCount_ = 0;
   double progressPercent_ = 0;
 
   bool gameRunning_ = false;
@@ -251,6 +257,9 @@ class Game {
   DateTime elapsedTime_ = 0;
   DateTime bestTime_ = NoBestTime();
   std::string clockCaption_ = "0:00:00";
+  // The clock caption counts the time of this puzzle: New game and loading
+  // leave the previous game's time on the clock until Start.
+  bool clockOfThisPuzzle_ = false;
   bool clockVisible_ = true;
 
   ButtonsState buttons_;

@@ -101,11 +101,11 @@ std::string GameState::TextArea(std::size_t offset) const {
   std::string bytes;
   for (std::size_t i = 0; i < kTextAreaSize; ++i)
     if (data_[offset + i] != 0) bytes += static_cast<char>(data_[offset + i]);
-  return Cp1250ToUtf8(bytes);
+  return AnsiToUtf8(bytes);
 }
 
 void GameState::SetTextArea(std::size_t offset, std::string_view text) {
-  std::string bytes = Utf8ToCp1250(text);
+  std::string bytes = Utf8ToAnsi(text);
   if (bytes.size() > kTextAreaSize) bytes.resize(kTextAreaSize);
   auto area = data_.begin() + static_cast<std::ptrdiff_t>(offset);
   std::fill_n(area, kTextAreaSize, 0);

@@ -111,7 +111,7 @@ HistoryRow HistoryRowOf(const HistoryRecord& record, const HistoryFormat& format
   std::string finished = format.shortDate(record.finishedAt);
   if (TimeOfDayMs(record.finishedAt) != 0) finished += " " + format.longTime(record.finishedAt);
   row.texts[history_column::FinishedAt] = std::move(finished);
-  row.texts[history_column::Duration] = format.longTime(record.duration);
+  row.texts[history_column::Duration] = format.duration(record.duration);
   row.texts[history_column::ErrorCount] = std::to_string(record.errorCount);
   return row;
 }

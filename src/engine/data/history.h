@@ -93,10 +93,12 @@ inline constexpr int kHistoryColumnCount = 5;
 // The list is sorted by the duration after each filtering.
 inline constexpr int kHistoryFilterSortColumn = history_column::Duration;
 
-// How dates and times are shown: the user's short date and long time.
+// How dates and times are shown: the user's short date and long time, and
+// the long time of a duration (the window hands in the system locale's).
 struct HistoryFormat {
   std::function<std::string(DateTime)> shortDate = FormatShortDate;
   std::function<std::string(DateTime)> longTime = FormatLongTime;
+  std::function<std::string(DateTime)> duration = FormatLongTime;
 };
 
 // One row of the list: the texts of the five columns.

@@ -1,6 +1,6 @@
 // Little-endian fields of fixed-layout records, read and written at their
 // offsets, and short strings (a length byte followed by a fixed capacity of
-// Windows-1250 characters; UTF-8 inside the program).
+// single-byte characters; UTF-8 inside the program).
 #pragma once
 
 #include <bit>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/text_codec.h"
 
 namespace pexo {
 
@@ -42,11 +44,13 @@ void WriteLE(std::span<std::uint8_t> data, std::size_t offset, T value) {
 }
 
 // A short string of `capacity` characters at `offset` (the length byte first).
-// A length byte above the capacity is taken as the capacity.
-std::string ReadShortString(std::span<const std::uint8_t> data, std::size_t offset, std::size_t capacity);
+// A length byte above the capacity is taken as the capacity. The characters
+// are in `page`: the player's records use the ANSI page of the user's locale.
+std::string ReadShortString(std::span<const std::uint8_t> data, std::size_t offset, std::size_t capacity,
+                            CodePage page = AnsiCodePage());
 // Writes `text` (UTF-8) as a short string, cut to `capacity` single-byte
 // characters. Bytes after the text are left as they are.
 void WriteShortString(std::span<std::uint8_t> data, std::size_t offset, std::size_t capacity,
-                      std::string_view text);
+                      std::string_view text, CodePage page = AnsiCodePage());
 
 }  // namespace pexo

@@ -51,7 +51,7 @@ void TSupraINI::Parse(std::string_view text) {
 }
 
 void TSupraINI::ParseBytes(std::span<const std::uint8_t> bytes) {
-  Parse(Cp1250ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  Parse(AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 std::string TSupraINI::Emit() const {
@@ -69,7 +69,7 @@ std::string TSupraINI::Emit() const {
 }
 
 Bytes TSupraINI::EmitBytes() const {
-  const std::string bytes = Utf8ToCp1250(Emit());
+  const std::string bytes = Utf8ToAnsi(Emit());
   return Bytes(bytes.begin(), bytes.end());
 }
 
@@ -186,8 +186,12 @@ std::string TSupraINI::FormatFloat(double value, char decimalSeparator) {
 }
 
 std::optional<double> TSupraINI::ParseFloat(std::string_view text, char decimalSeparator) {
+  // Written under one locale, read under another: the user's separator, a
+  // point and a comma all separate the decimals (values are written without
+  // thousands separators, so a second separator is no number).
   std::string s(text);
-  std::replace(s.begin(), s.end(), decimalSeparator, '.');
+  for (char& c : s)
+    if (c == decimalSeparator || c == ',') c = '.';
   const char* first = s.data();
   const char* last = s.data() + s.size();
   if (first != last && *first == '+') {

@@ -33,14 +33,14 @@ class TSupraINI {
   // character), and "key=value" adds an entry, split at the first "=" and
   // neither trimmed nor unquoted. Other lines are ignored.
   void Parse(std::string_view text);
-  // The same over the single-byte (Windows-1250) bytes of a file.
+  // The same over the single-byte bytes of a file, in the ANSI code page.
   void ParseBytes(std::span<const std::uint8_t> bytes);
 
   // The entries as INI text (UTF-8): a "[section]" line whenever the section
   // changes, an empty line before every section but the first, every line
   // ended by CR LF.
   std::string Emit() const;
-  // The same as single-byte (Windows-1250) bytes, as the file holds them.
+  // The same as single bytes in the ANSI code page, as the file holds them.
   Bytes EmitBytes() const;
 
   // The value of the first entry, in sorted order, whose section and key
@@ -53,9 +53,9 @@ class TSupraINI {
   int ReadInteger(std::string_view section, std::string_view key, int fallback) const;
   // Booleans are stored as integers: any non-zero number is true.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
-  // A value in decimal notation with the user's separator ("." is taken as
-  // well, so a file written under another locale still reads); `fallback`
-  // when the entry is missing, 0.0 when its value does not parse.
+  // A value in decimal notation with the user's separator; "." and "," are
+  // taken as well, so a file written under another locale reads the same.
+  // `fallback` when the entry is missing, 0.0 when its value does not parse.
   double ReadFloat(std::string_view section, std::string_view key, double fallback) const;
 
   // Replaces the value of the entry that Find would give, or adds one.

@@ -19,11 +19,16 @@ void WriteBool(DefinitionBytes& record, std::size_t offset, bool value) {
   if ((record[offset] != 0) != value) record[offset] = value ? 1 : 0;
 }
 
+// Game types are made in Windows-1250 by the game-type compiler, whatever
+// the locale of the machine that reads them.
+constexpr CodePage kDefinitionPage = kCentralEuropeanPage;
+
 // Writes a short string only when its text changed: text read from a file
 // may not survive the trip through UTF-8 byte for byte (bytes without a
 // character), and the bytes after its end are kept either way.
 void WriteText(DefinitionBytes& record, std::size_t offset, std::size_t capacity, const std::string& text) {
-  if (ReadShortString(record, offset, capacity) != text) WriteShortString(record, offset, capacity, text);
+  if (ReadShortString(record, offset, capacity, kDefinitionPage) != text)
+    WriteShortString(record, offset, capacity, text, kDefinitionPage);
 }
 
 }  // namespace
@@ -31,11 +36,11 @@ void WriteText(DefinitionBytes& record, std::size_t offset, std::size_t capacity
 GameDefinition GameDefinition::FromRecord(const DefinitionBytes& record) {
   GameDefinition d;
   d.raw = record;
-  d.name = ReadShortString(record, L::Name, L::NameCapacity);
+  d.name = ReadShortString(record, L::Name, L::NameCapacity, kDefinitionPage);
   for (int g = 0; g < kSideCount; ++g) {
     for (int k = 0; k < kSideItems; ++k) {
       d.sideVisible[g][k] = ReadBool(record, L::SideVisibleAt(g, k));
-      d.sideHint[g][k] = ReadShortString(record, L::SideHintAt(g, k), L::SideHintCapacity);
+      d.sideHint[g][k] = ReadShortString(record, L::SideHintAt(g, k), L::SideHintCapacity, kDefinitionPage);
     }
   }
   for (int r = 1; r <= 5; ++r)
@@ -49,7 +54,7 @@ GameDefinition GameDefinition::FromRecord(const DefinitionBytes& record) {
   d.diagonal2Visible = ReadBool(record, L::Diagonal2Visible);
   d.maxDigit = ReadLE<std::int32_t>(record, L::MaxDigit);
   d.gameTypeId = ReadLE<std::int64_t>(record, L::GameTypeId);
-  d.difficulties = ReadShortString(record, L::Difficulties, L::DifficultiesCapacity);
+  d.difficulties = ReadShortString(record, L::Difficulties, L::DifficultiesCapacity, kDefinitionPage);
   return d;
 }
 

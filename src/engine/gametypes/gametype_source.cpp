@@ -300,11 +300,10 @@ class Compiler {
     if (value.empty()) return Error(line, "the name is empty");
     for (unsigned char c : value)
       if (c < 0x20) return Error(line, "the name holds a control character");
-    const std::string stored = Utf8ToCp1250(value);
-    if (Cp1250ToUtf8(stored) != value)
+    if (!CodePageHolds(value, kCentralEuropeanPage))
       return Error(line, "the name holds characters outside the Central European (Windows-1250) set");
-    if (stored.size() > definition_layout::NameCapacity)
-      return Error(line, "the name has " + std::to_string(stored.size()) + " characters; at most " +
+    if (Utf8Length(value) > definition_layout::NameCapacity)
+      return Error(line, "the name has " + std::to_string(Utf8Length(value)) + " characters; at most " +
                              std::to_string(definition_layout::NameCapacity) + " fit");
     definition_.name = value;
   }

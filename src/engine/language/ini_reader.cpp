@@ -40,7 +40,7 @@ std::u16string_view Unquote(std::u16string_view value) {
 // byte.
 std::u16string Cp1250ToUnits(std::span<const std::uint8_t> bytes) {
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const std::u32string points = Utf8ToUtf32(Cp1250ToUtf8(raw));
+  const std::u32string points = Utf8ToUtf32(CodePageToUtf8(raw, kCentralEuropeanPage));
   std::u16string out;
   out.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {

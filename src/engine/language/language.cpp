@@ -15,16 +15,17 @@ namespace {
 struct LanguageEntry {
   std::string_view code;
   std::string_view item_caption;
+  std::string_view iso_code;
 };
 
 constexpr std::array<LanguageEntry, kLanguageCount> kLanguages = {{
-    {"svk", "0 - Slovenčina"},
-    {"cze", "1 - Čeština"},
-    {"eng", "2 - English"},
-    {"deu", "3 - Deutsch"},
-    {"hun", "4 - Hungary"},
-    {"pol", "5 - Polski"},
-    {"ukr", "6 - Ukraine"},
+    {"svk", "0 - Slovenčina", "sk"},
+    {"cze", "1 - Čeština", "cs"},
+    {"eng", "2 - English", "en"},
+    {"deu", "3 - Deutsch", "de"},
+    {"hun", "4 - Hungary", "hu"},
+    {"pol", "5 - Polski", "pl"},
+    {"ukr", "6 - Ukraine", "uk"},
 }};
 
 bool InTable(int index) { return index >= 0 && index < kLanguageCount; }
@@ -37,6 +38,10 @@ void AppendLowBytes(Bytes& out, std::u16string_view units) {
 
 std::string_view LanguageCode(int index) {
   return InTable(index) ? kLanguages[static_cast<std::size_t>(index)].code : kUnknownLanguageCode;
+}
+
+std::string_view LanguageIsoCode(int index) {
+  return InTable(index) ? kLanguages[static_cast<std::size_t>(index)].iso_code : std::string_view();
 }
 
 std::string_view LanguageItemCaption(int index) {

@@ -35,6 +35,9 @@ inline constexpr std::string_view kSignatureKey = "sign";
 
 // "svk", "cze", "eng", "deu", "hun", "pol", "ukr" for 0 to 6, "xxx" otherwise.
 std::string_view LanguageCode(int index);
+// The ISO 639-1 code of the language ("sk", "cs", "en", "de", "hu", "pl",
+// "uk"), which names the translations of Qt's own texts; empty outside the table.
+std::string_view LanguageIsoCode(int index);
 // The caption of the language's item in the language menu ("0 - Slovenčina");
 // empty for an index outside the table.
 std::string_view LanguageItemCaption(int index);

@@ -15,6 +15,8 @@
 #include "data/konfiguracia_f.h"
 #include "data/square_register.h"
 #include "language/language.h"
+#include "app/text_codec.h"
+#include "language/qt_translations.h"
 #include "language/translate_window.h"
 
 using namespace pexo;
@@ -35,6 +37,9 @@ void CreateDataFolders(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   Application app(argc, argv);
   LoadProgramFonts();
+  // The player's text goes into the files in the ANSI code page of the
+  // user's locale, as the Windows desktop keeps it.
+  SetAnsiCodePage(AnsiCodePageOfLocale(UserLocaleName()));
 
   const std::filesystem::path folder = ProgramFolder();
   CreateDataFolders(folder);
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     // Created after the main window, destroyed before it: its end writes the settings.
     TForm_konfiguracia settings(folder, context.translate, &pexo::Now, &main);
     const LanguageLoadResult loaded = language.LoadLanguage(settings.settings().languageIndex);
+    UseQtTranslations(language.LanguageIndex());
     TForm_hry history(folder, context.translate, context.texts, &main);
 
     context.uniqueSquares = [&settings] { return settings.uniqueSquares(); };

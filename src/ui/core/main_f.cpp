@@ -19,11 +19,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
 
+#include "app/ansi_text.h"
 #include "app/fonts.h"
 #include "app/help_popup.h"
 #include "core/riesenie5x5_f.h"
@@ -32,6 +35,7 @@
 #include "data/game_state.h"
 #include "gametypes/definition_scan.h"
 #include "gametypes/game_definition.h"
+#include "language/translate_window.h"
 #include "windows/pausicka_f.h"
 
 namespace pexo::ui {
@@ -53,6 +57,24 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
   label->move(x, y);
   label->adjustSize();
   return label;
+}
+
+// Refills a read-only box only when its text changed, and then keeps where
+// the player scrolled to and what they selected: the error box is refilled
+// every second while the player may be reading its lower lines.
+void SetTextKeepingView(QPlainTextEdit* box, const QString& text) {
+  if (box->toPlainText() == text) return;
+  QScrollBar* bar = box->verticalScrollBar();
+  const int scrolled = bar->value();
+  const QTextCursor cursor = box->textCursor();
+  const int anchor = cursor.anchor(), position = cursor.position();
+  box->setPlainText(text);
+  QTextCursor restored = box->textCursor();
+  const int end = static_cast<int>(text.size());
+  restored.setPosition(std::min(anchor, end));
+  restored.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+  box->setTextCursor(restored);
+  bar->setValue(std::min(scrolled, bar->maximum()));
 }
 
 QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
@@ -167,7 +189,7 @@ void TForm_main::createBoard() {
   addSumLabel(kDiagonal1Label, 8, 31);
   addSumLabel(kDiagonal2Label, 333, 31);
 
-  Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, true);
+  Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, false);
   Label39->setFixedWidth(200);
 }
 
@@ -216,7 +238,7 @@ void TForm_main::createRightSide() {
   rightAligned(Label7, 87);
   MakeLabel(client, "Label10", QStringLiteral("Vase poznamky:~22"), 368, 153, 13);
 
-  Memo2 = new QPlainTextEdit(client);
+  Memo2 = new AnsiPlainTextEdit(client);
   Memo2->setObjectName(QStringLiteral("Memo2"));
   Memo2->setFont(PixelFont(13, false));
   Memo2->setStyleSheet(grey);
@@ -394,8 +416,8 @@ void TForm_main::refreshAids() {
 void TForm_main::refreshMessages() {
   QStringList lines;
   for (const std::string& line : game_.Messages()) lines << ToQString(line);
-  Memo4->setPlainText(lines.join(QLatin1Char('\n')));
-  Label38->setText(QString::number(game_.ErrorCount()));
+  SetTextKeepingView(Memo4, lines.join(QLatin1Char('\n')));
+  Label38->setText(QString::number(game_.ShownErrorCount()));
 }
 
 void TForm_main::refreshStatus() {
@@ -431,7 +453,7 @@ void TForm_main::buildGameTypeMenu() {
   for (const GameTypeItem& found : items) {
     QAction* item = TypHry->addAction(ToQString(found.name));
     item->setCheckable(true);
-    item->setToolTip(ToQString(found.fileName));  // the hint: the file name within DEF
+    item->setData(ToQString(found.fileName));  // the file name within DEF
     item->setProperty("Tag", found.tag);
     gameTypeGroup_->addAction(item);
     connect(item, &QAction::triggered, this, [this, item] { x1Click(item); });
@@ -456,7 +478,7 @@ void TForm_main::x1Click(QAction* item) {
     return;
   }
   const std::filesystem::path path =
-      context_.programFolder / folders::Def / ToStdString(item->toolTip());
+      context_.programFolder / folders::Def / ToStdString(item->data().toString());
   const std::optional<GameDefinition> definition = ReadGameDefinition(path);
   if (!definition) {
     game_.GameTypeFailed();
@@ -479,7 +501,7 @@ void TForm_main::x1Click(QAction* item) {
   for (const LabelDressing& label : dressing.sideLabels) {
     QLabel* control = sumLabels_.at(QString::fromLatin1(label.name.data(), static_cast<qsizetype>(label.name.size())));
     control->setVisible(label.visible);
-    control->setToolTip(ToQString(label.formula));
+    control->setProperty(kHintProperty, ToQString(label.formula));
   }
   for (const LabelDressing* diagonal : {&dressing.diagonal1, &dressing.diagonal2})
     sumLabels_.at(QString::fromLatin1(diagonal->name.data(), static_cast<qsizetype>(diagonal->name.size())))
@@ -543,6 +565,7 @@ void TForm_main::Button1Click() {
     prompt.setWindowTitle(text(text_id::NameCaption));
     prompt.setLabelText(QString());
     prompt.setTextValue(ToQString(request.proposedName));
+    if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setValidator(new AnsiTextValidator(edit));
     if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
   }
   if (game_.FinishStart(answer) == Game::StartResult::Started) {
@@ -688,9 +711,9 @@ void TForm_main::Nacitathru41Click() {
   const std::string fileName = definition.substr(definition.find_last_of("/\\") + 1);
   QAction* item = nullptr;
   for (QAction* candidate : gameTypeGroup_->actions())
-    if (candidate->toolTip().compare(ToQString(fileName), Qt::CaseInsensitive) == 0) item = candidate;
+    if (candidate->data().toString().compare(ToQString(fileName), Qt::CaseInsensitive) == 0) item = candidate;
   if (!item || fileName.empty() ||
-      !std::filesystem::exists(context_.programFolder / folders::Def / ToStdString(item->toolTip()))) {
+      !std::filesystem::exists(context_.programFolder / folders::Def / ToStdString(item->data().toString()))) {
     message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
     return;
   }

@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTime>
 #include <QTreeWidget>
 #include <array>
 #include <optional>
@@ -42,6 +45,45 @@ class BusyCursor {
 int CompareDisplayed(std::string_view a, std::string_view b) {
   return QString::localeAwareCompare(ToQString(std::string(a)).toCaseFolded(),
                                      ToQString(std::string(b)).toCaseFolded());
+}
+
+// The system locale's long time format without its time zone. A duration
+// counts hours from zero, so it is shown on a 24-hour clock without AM/PM.
+QString LongTimeFormat(bool duration) {
+  QString out;
+  bool quoted = false;
+  for (QChar c : QLocale::system().timeFormat(QLocale::LongFormat)) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted) {
+      if (c == QLatin1Char('t')) continue;
+      if (duration && QStringLiteral("aApP").contains(c)) continue;
+      if (duration && c == QLatin1Char('h')) c = QLatin1Char('H');
+    }
+    out += c;
+  }
+  return out.simplified();
+}
+
+QTime TimeOf(DateTime value) {
+  const DateTimeParts p = DecodeDateTime(value);
+  return QTime(p.hour, p.minute, p.second);
+}
+
+// Dates and times as the player's system writes them.
+HistoryFormat SystemHistoryFormat() {
+  HistoryFormat format;
+  format.shortDate = [](DateTime value) {
+    const DateTimeParts p = DecodeDateTime(value);
+    return ToStdString(QLocale::system().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat));
+  };
+  const QString finishedFormat = LongTimeFormat(false), durationFormat = LongTimeFormat(true);
+  format.longTime = [finishedFormat](DateTime value) {
+    return ToStdString(QLocale::system().toString(TimeOf(value), finishedFormat));
+  };
+  format.duration = [durationFormat](DateTime value) {
+    return ToStdString(QLocale::system().toString(TimeOf(value), durationFormat));
+  };
+  return format;
 }
 
 }  // namespace
@@ -190,7 +232,7 @@ void TForm_hry::Button1Click() {
     records = ReadHistory(historyPath_);
   }
   if (records) {
-    rows_ = HistoryRowsOf(FilterHistory(*records, gameName));
+    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), SystemHistoryFormat());
     showRows();
   }
   ListView1->setFocus();

@@ -7,9 +7,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <utility>
 
+#include "app/ansi_text.h"
 #include "app/app_context.h"
 #include "app/fonts.h"
 #include "app/help_popup.h"
@@ -60,9 +60,9 @@ void TForm_konfiguracia::createControls() {
   Edit1->setGeometry(8, 72, 362, 21);
   Edit1->setMaxLength(static_cast<int>(kSettingsNameLength));
   // A line break pasted into the name would split its line of the settings
-  // text and lose the rest of the name at the next start.
-  Edit1->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}]*")), Edit1));
+  // text and lose the rest of the name at the next start; a letter the
+  // settings file's code page lacks would come back as "?".
+  Edit1->setValidator(new AnsiTextValidator(Edit1));
   Label1->setBuddy(Edit1);
 
   Button1 = new QPushButton(QStringLiteral("Zavriet~29"), this);

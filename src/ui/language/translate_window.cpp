@@ -101,7 +101,7 @@ class TranslationPass {
       const QString text = Translate(label->text());
       if (text.isEmpty()) return;
       label->setText(text);
-      label->setToolTip(text);
+      label->setProperty(kHintProperty, text);
       return;
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
@@ -136,7 +136,7 @@ class TranslationPass {
     if (text.isEmpty()) return;
     caption->write(object, text);
     // The hint of a plain label may carry the cell formula of a sum label.
-    if (!qobject_cast<QLabel*>(object)) WriteIfPresent(object, "toolTip", text);
+    if (!qobject_cast<QLabel*>(object)) object->setProperty(kHintProperty, text);
     if (qstrcmp(caption->name(), "text") != 0) WriteIfPresent(object, "text", text);
   }
 

@@ -10,6 +10,9 @@ class Language;
 
 namespace pexo::ui {
 
+// The dynamic property that holds an object's hint.
+inline constexpr char kHintProperty[] = "Hint";
+
 // Translates `window` and every object it owns (its QObject children, in the
 // order they were created, depth first; menus included, other windows not),
 // reading and writing captions through Qt's property system:
@@ -20,8 +23,11 @@ namespace pexo::ui {
 // - QTreeWidget and QTableWidget: the column headers;
 // - QTabWidget: the page titles;
 // - any other object: its caption (the property "text", else "title", else
-//   "windowTitle"), also written as its hint ("toolTip") except on a QLabel,
-//   whose hint may hold the cell formula of a sum label.
+//   "windowTitle"), also written as its hint except on a QLabel, whose hint
+//   may hold the cell formula of a sum label.
+//
+// A hint is data kept beside a control (the dynamic property `Hint`), never
+// shown to the player as a tooltip.
 //
 // A text whose id yields the empty text is never written, so it keeps its
 // default and its id. Edit boxes and other objects are only written when they

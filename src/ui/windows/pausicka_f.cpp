@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -87,6 +88,16 @@ void TForm_pauzicka::showEvent(QShowEvent* event) {
 void TForm_pauzicka::Timer1Timer() {
   Label1->setText(ToQString(meter_.Tick(context_.clock->Now())));
   Label1->repaint();
+}
+
+void TForm_pauzicka::keyPressEvent(QKeyEvent* event) {
+  // Only OK (the pause is not counted) or the window's close command end a
+  // pause; Esc would end it and count the pause as play.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TForm_pauzicka::done(int result) {

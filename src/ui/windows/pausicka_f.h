@@ -26,6 +26,7 @@ class TForm_pauzicka : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   AppContext& context_;
