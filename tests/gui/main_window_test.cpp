@@ -1,8 +1,10 @@
 // The main window driven as a player drives it, by the names of its controls.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,11 +12,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/app_context.h"
+#include "app/text_codec.h"
 #include "core/main_f.h"
 #include "core/riesenie5x5_f.h"
 #include "windows/pausicka_f.h"
@@ -66,6 +71,17 @@ void AnswerNextDialog(const QString& text = QString()) {
       box->accept();
     }
   });
+}
+
+// Types text one key at a time, letters beyond ASCII included (QTest's key
+// clicks know ASCII keys only).
+void TypeText(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
 }
 
 }  // namespace
@@ -170,6 +186,86 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->game().GetBoard() == dealt);
   }
 
+  void errorBoxKeepsWhereThePlayerScrolled() {
+    TForm_main& w = *window_;
+    DealAndStart();
+    // A 1 in every open cell repeats in every row and column: more reports
+    // than the box shows at once.
+    const Board& board = w.game().GetBoard();
+    for (int i = 0; i < kCellCount; ++i) {
+      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
+      auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
+      cell->setFocus();
+      QTest::keyClicks(cell, QStringLiteral("1"));
+    }
+    w.Timer3Timer();
+    auto* memo = w.findChild<QPlainTextEdit*>("Memo4");
+    QTextCursor selection = memo->textCursor();
+    selection.setPosition(2);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    memo->setTextCursor(selection);
+    QScrollBar* bar = memo->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    w.Timer3Timer();
+    w.Timer3Timer();
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(memo->textCursor().selectionStart(), 2);
+    QCOMPARE(memo->textCursor().selectionEnd(), 9);
+  }
+
+  void escapeDoesNotEndThePause() {
+    TForm_main& w = *window_;
+    DealAndStart();
+    bool shownAfterEscape = false;
+    QTimer::singleShot(0, [&] {
+      TForm_pauzicka* pause = w.pauseWindow();
+      clock_.AdvanceMs(5'000);
+      pause->Timer1Timer();
+      QTest::keyClick(pause, Qt::Key_Escape);
+      shownAfterEscape = pause->isVisible();
+      pause->findChild<QPushButton*>("Button1")->click();
+    });
+    w.findChild<QPushButton*>("Button3")->click();
+    QVERIFY(shownAfterEscape);
+    // Ended with OK after all: the pause is not solving time.
+    w.Timer1Timer();
+    QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:00"));
+  }
+
+  void playerTextKeepsToTheCodePage() {
+    struct UkrainianPage {
+      CodePage previous = AnsiCodePage();
+      UkrainianPage() { SetAnsiCodePage(1251); }
+      ~UkrainianPage() { SetAnsiCodePage(previous); }
+    } page;
+    TForm_main& w = *window_;
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QString typed;
+    QTimer::singleShot(0, [&] {
+      auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(prompt);
+      auto* edit = prompt->findChild<QLineEdit*>();
+      edit->clear();
+      // Ľ has no byte in Windows-1251: the box refuses it.
+      TypeText(edit, QStringLiteral("ОленаĽ Ґ"));
+      typed = edit->text();
+      prompt->accept();
+    });
+    w.findChild<QPushButton*>("Button1")->click();
+    QCOMPARE(typed, QStringLiteral("Олена Ґ"));
+    QCOMPARE(w.findChild<QLabel*>("Label6")->text(), QStringLiteral("Олена Ґ"));
+
+    auto* notes = w.findChild<QPlainTextEdit*>("Memo2");
+    notes->setFocus();
+    TypeText(notes, QStringLiteral("Їжак Ω 5"));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("Їжак  5"));
+    QApplication::clipboard()->setText(QStringLiteral(" ŤЖ"));
+    notes->paste();
+    QCOMPARE(notes->toPlainText(), QStringLiteral("Їжак  5 Ж"));
+  }
+
   void cleanup() {
     window_.reset();
     context_.reset();
@@ -197,7 +293,10 @@ class MainWindowTest : public QObject {
     QVERIFY(!window_->findChild<QLabel*>("Label30")->isVisibleTo(window_.get()));
     QVERIFY(window_->findChild<QWidget*>("Shape28")->isVisibleTo(window_.get()));
     QVERIFY(!window_->findChild<QWidget*>("Shape33")->isVisibleTo(window_.get()));
-    QCOMPARE(window_->findChild<QLabel*>("Label25")->property(pexo::ui::kHintProperty).toString(), QStringLiteral("11+12+13+14+15"));
+    // The formula is kept as the label's hint, not shown as a tooltip.
+    auto* label25 = window_->findChild<QLabel*>("Label25");
+    QCOMPARE(label25->property(pexo::ui::kHintProperty).toString(), QStringLiteral("11+12+13+14+15"));
+    QCOMPARE(label25->toolTip(), QString());
     // The difficulty menu offers the levels of the type only.
     auto* menu = window_->findChild<QMenu*>("Obtiaznost301");
     emit menu->aboutToShow();
@@ -233,12 +332,18 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(open.size() >= 2);
     const int row = open[0]->property("Tag").toInt() / 10;
-    int missing = 0;  // a digit the row lacks, so the pair is a repetition and not a revealed one
+    // A digit neither the row nor the two cells' columns reveal, so the pair
+    // is the only repetition.
+    const int col0 = open[0]->property("Tag").toInt() % 10, col1 = open[1]->property("Tag").toInt() % 10;
+    int missing = 0;
     for (int d = 1; d <= 5 && !missing; ++d) {
       bool present = false;
-      for (int c = 1; c <= 5; ++c) present |= board.givens[static_cast<std::size_t>(CellIndex(row, c))] == d;
+      for (int k = 1; k <= 5; ++k)
+        for (int at : {CellIndex(row, k), CellIndex(k, col0), CellIndex(k, col1)})
+          present |= board.givens[static_cast<std::size_t>(at)] == d;
       if (!present) missing = d;
     }
+    QVERIFY(missing != 0);
     for (QLineEdit* cell : {open[0], open[1]}) {
       cell->setFocus();
       QTest::keyClicks(cell, QString::number(missing));
@@ -289,6 +394,15 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  // New game, then Start with the name prompt answered.
+  void DealAndStart() {
+    window_->findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(QStringLiteral("Peter"));
+    window_->findChild<QPushButton*>("Button1")->click();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
   std::unique_ptr<QTemporaryDir> dir_;
   std::filesystem::path folder_;
   ManualClock clock_;
