@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 
 #include "app/text_codec.h"
 #include "language/language.h"
+#include "language/qt_translations.h"
 #include "language/translate_window.h"
 
 using pexo::ui::kHintProperty;
@@ -44,6 +46,7 @@ class TranslateWindowTest : public QObject {
   void reachesEveryKindOfOwnedObject();
   void stopsAtANonNumericId();
   void refusesNoWindow();
+  void qtTextsFollowTheLanguage();
 
  private:
   // Writes the English language file with these "id=text" lines and makes it
@@ -204,6 +207,24 @@ void TranslateWindowTest::stopsAtANonNumericId() {
 }
 
 void TranslateWindowTest::refusesNoWindow() { QVERIFY(!pexo::ui::TranslateWindow(nullptr, *language_)); }
+
+void TranslateWindowTest::qtTextsFollowTheLanguage() {
+  // Qt's own buttons speak the interface language and switch with it.
+  const auto cancel = [] {
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Cancel);
+    return box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+  };
+  QVERIFY(pexo::ui::UseQtTranslations(0));
+  QCOMPARE(cancel(), QStringLiteral("Zrušiť"));
+  QVERIFY(pexo::ui::UseQtTranslations(6));
+  QCOMPARE(cancel(), QStringLiteral("Скасувати"));
+  QVERIFY(pexo::ui::UseQtTranslations(3));
+  QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+  // An index without a language leaves Qt's English.
+  QVERIFY(!pexo::ui::UseQtTranslations(9));
+  QCOMPARE(cancel(), QStringLiteral("Cancel"));
+}
 
 QTEST_MAIN(TranslateWindowTest)
 #include "translate_window_test.moc"

@@ -133,6 +133,11 @@ void TForm_main::createBoard() {
   bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   bevel->setGeometry(3, 31, 361, 302);
 
+  // Inside the outline the board is white, so the narrow gaps between the
+  // digit boxes and the grid lines read as part of the cells.
+  auto* paper = new Shape(Shape::Kind::Filled, 0, page, palette().color(QPalette::Base));
+  paper->setGeometry(47, 69, 271, 234);
+
   auto* outline = new Shape(Shape::Kind::Outline, 2, page);
   outline->setObjectName(QStringLiteral("Shape1"));
   outline->setGeometry(47, 69, 271, 234);

@@ -21,6 +21,11 @@ TForm_riesenie5x5::TForm_riesenie5x5(QWidget* owner) : QWidget(owner, Qt::Tool |
   setWindowTitle(QStringLiteral("Riesenie stvorca 5x5~25"));
   setFixedSize(298, 261);
 
+  // White inside the outline, like the board: no light strips between the
+  // digit boxes and the grid lines.
+  auto* paper = new Shape(Shape::Kind::Filled, 0, this, palette().color(QPalette::Base));
+  paper->setGeometry(11, 13, 271, 234);
+
   auto* outline = new Shape(Shape::Kind::Outline, 2, this);
   outline->setObjectName(QStringLiteral("Shape1"));
   outline->setGeometry(11, 13, 271, 234);

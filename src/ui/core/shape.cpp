@@ -15,13 +15,13 @@ void Shape::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), color_);
     return;
   }
-  QPen pen(color_);
-  pen.setWidth(penWidth_);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(pen);
-  // Keep the whole pen inside the widget.
-  const int inset = penWidth_ / 2;
-  painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+  // The pen lies wholly inside the widget and reaches its edges, so a wall
+  // segment drawn against the outline meets it without a gap.
+  const int w = width(), h = height(), pen = penWidth_;
+  painter.fillRect(0, 0, w, pen, color_);
+  painter.fillRect(0, h - pen, w, pen, color_);
+  painter.fillRect(0, 0, pen, h, color_);
+  painter.fillRect(w - pen, 0, pen, h, color_);
 }
 
 }  // namespace pexo::ui
