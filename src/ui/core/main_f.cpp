@@ -571,6 +571,8 @@ void TForm_main::Button1Click() {
     prompt.setLabelText(QString());
     prompt.setTextValue(ToQString(request.proposedName));
     if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setValidator(new AnsiTextValidator(edit));
+    // Wide enough for its caption and a name of 32 characters.
+    prompt.resize(320, prompt.sizeHint().height());
     if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
   }
   if (game_.FinishStart(answer) == Game::StartResult::Started) {
