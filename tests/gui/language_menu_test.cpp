@@ -1,5 +1,6 @@
 // The language menu of the main window: its items, the question in the
 // previous language, and the warning about an unsigned file.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
