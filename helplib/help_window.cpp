@@ -1,6 +1,7 @@
 #include "help_window.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -31,7 +32,13 @@ QRect UsableRectangle(QRect wanted) {
 
 PageBrowser::PageBrowser(const HelpLibraryPages& pages, QWidget* parent) : QTextBrowser(parent), pages_(pages) {
   setObjectName(QStringLiteral("Browser"));
-  setOpenExternalLinks(true);
+  // Web addresses go to the desktop's browser; "help:" links stay here (with
+  // external links open, Qt would hand those to the desktop as well).
+  setOpenExternalLinks(false);
+  connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+      QDesktopServices::openUrl(url);
+  });
 }
 
 QVariant PageBrowser::loadResource(int type, const QUrl& name) {
