@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
 
@@ -43,6 +44,11 @@ class AboutSplashTest : public QObject {
     QCOMPARE(version, QString::fromLatin1(constants::ProgramVersion.data()));
     QCOMPARE(version.split('.').size(), 4);
     QVERIFY(!about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
+    // F1 asks the help library for the about window's topic.
+    QSignalSpy help(&about, &TForm_about::helpRequested);
+    about.findChild<QAction*>("Pomoc1621")->trigger();
+    QCOMPARE(help.size(), 1);
+    QCOMPARE(help.at(0).at(0).toInt(), 6);
 
     catcher_.opened.clear();
     QTest::mouseClick(about.findChild<QLabel*>("Label1"), Qt::LeftButton);
