@@ -19,6 +19,8 @@ packages=(
   xvfb xauth xdotool imagemagick openbox
   # mail hand-over and opening web pages
   xdg-utils
+  # rendering the artwork's SVG sources (assets/art/render.sh)
+  librsvg2-bin
 )
 
 missing=()
