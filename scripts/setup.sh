@@ -16,9 +16,11 @@ packages=(
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)
   clang libclang-rt-14-dev
   # real-window tests and screenshots
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox
   # mail hand-over and opening web pages
   xdg-utils
+  # rendering the artwork's SVG sources (assets/art/render.sh)
+  librsvg2-bin
 )
 
 missing=()

@@ -3,6 +3,10 @@
 # the main window before a game, during a game, the pause window and the
 # solution window. Fails when the program does not start, dies on the way, or
 # does not end in order (exit code 0, settings and register written).
+# Then, with openbox as the window manager, it opens the help and the about
+# window in Slovak, switches the language to Ukrainian (the program closes),
+# starts again and takes the same windows in Ukrainian, and photographs the
+# splash window with a download's progress in both languages.
 #
 #   tests/e2e/screenshots.sh [program folder]      (default build/pexo)
 # The pictures go to build/screenshots (or $SHOTS_DIR).
@@ -18,8 +22,10 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pid=""
+wm=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -102,3 +108,90 @@ for file in DAT/nastavenia.dat DAT/stvorce.dat; do
   [ -s "$work/pexo/$file" ] || { echo "$file was not written at the end" >&2; exit 1; }
 done
 echo "the program played, paused, showed the solution and ended in order"
+
+# ---- Help, about and the language menu, with a window manager.
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+start() {
+  "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+  [ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+  sleep 1
+  xdotool windowactivate --sync "$window"
+}
+# Opens menu k of the menu bar (0 = File) from the keyboard.
+menu_key() {
+  xdotool windowactivate --sync "$window"
+  sleep 0.2
+  xdotool key alt
+  sleep 0.2
+  for _ in $(seq "$1"); do xdotool key Right; done
+  xdotool key Down
+  sleep 0.3
+}
+ended() {
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then echo "the program did not end after $1" >&2; exit 1; fi
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || { echo "the program ended with exit code $status after $1" >&2; exit 1; }
+}
+help_and_about() {
+  xdotool key F1
+  help=$(timeout 10 xdotool search --sync --onlyvisible --name "$2 - PEXO - OXEP" | head -n 1)
+  [ -n "$help" ] || { echo "the help window did not appear in $1" >&2; exit 1; }
+  alive "help in $1"
+  shot "$(printf %02d "$3")-help-$1"
+  # A link of the contents page, then back.
+  xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Return
+  sleep 0.3
+  shot "$(printf %02d $(($3 + 1)))-help-$1-link"
+  xdotool key alt+F4
+  sleep 0.3
+  menu_key 3      # Program
+  xdotool key Return  # About
+  sleep 0.5
+  alive "about in $1"
+  shot "$(printf %02d $(($3 + 2)))-about-$1"
+  xdotool key Escape
+  sleep 0.3
+}
+
+start
+help_and_about svk "Pomoc" 5
+# Language, the last item (Ukrainian); Yes to the question closes the program.
+menu_key 4
+for _ in $(seq 6); do xdotool key Down; done
+xdotool key Return
+sleep 0.5
+alive "the language question"
+shot 08-language-question
+xdotool key Return
+ended "the change of language"
+
+start
+help_and_about ukr "Довідка" 9
+xdotool windowactivate --sync "$window"
+xdotool key alt+F4
+ended "closing the Ukrainian window"
+kill "$wm" 2>/dev/null || true
+wm=""
+
+# ---- The splash window with a download's progress.
+splash_window="$(dirname "$program")/tests/splash_window"
+if [ -x "$splash_window" ]; then
+  for language in 0 6; do  # Slovak, Ukrainian
+    "$splash_window" "$work/pexo" "$language" >/dev/null 2>&1 &
+    pid=$!
+    sleep 1
+    alive "the splash window"
+    shot "$((12 + language / 6))-splash-$language"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+  done
+fi
+echo "help, about, the language menu and the splash window shown in Slovak and Ukrainian"

@@ -129,6 +129,13 @@ int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return CompareTextIgnoringCase(a, b) == 0; }
 
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
 bool ParseInt(std::string_view text, long long& value) {
   if (text.empty()) return false;
   const char* first = text.data();

@@ -21,12 +21,12 @@ inline constexpr std::string_view NoticeText = "PEXO - OXEP ulozena hra 5x5 * (c
 static_assert(NoticeText.size() == 52);
 // Factor of the start-up rule of the update check.
 inline constexpr int LaunchFactor = 7;
-// Key the help library is initialised with.
-inline constexpr std::string_view HelpKey = "PEXO-OXEP-HELP-5X5";
 // Default player name, used for the setting and when the settings are unreadable.
 inline constexpr std::string_view DefaultPlayerName = "Peter";
 inline constexpr std::string_view SupportAddress = "podpora@pexo-oxep.sk";
 inline constexpr std::string_view WebAddress = "https://www.pexo-oxep.sk/";
+// The product's web page, opened from the Help menu and the about window.
+inline constexpr std::string_view WebPageAddress = "http://www.pexo-oxep.sk/pexo-oxep";
 inline constexpr std::string_view UpdateAddress = "https://www.pexo-oxep.sk/update/";
 inline constexpr std::string_view ProgramVersion = PEXO_VERSION;
 }  // namespace constants
@@ -97,6 +97,9 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 // Replaces each of : / * \ ? > < | & " and the space by `replacement`.
 std::string SanitizeFileName(std::string_view text, std::string_view replacement);
+
+// `text` without the spaces and tabs at its ends.
+std::string Trim(std::string_view text);
 
 // Decimal text as a signed integer; nullopt-like fallback when not a number.
 // Leading and trailing blanks are not accepted, like a strict conversion.

@@ -20,13 +20,6 @@ constexpr int kMapRows = 5;
 constexpr int kWallArtLines = 2 * kWallLines - 1;  // 6 wall lines with 5 rows of cells between them
 constexpr char kNoCage = '.';
 
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string AsciiLower(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -15,6 +15,7 @@
 class QWidget;
 
 namespace pexo {
+class Language;
 class SquareRegister;
 }
 
@@ -38,6 +39,13 @@ struct AppContext {
   // The settings dialog and the list of solved puzzles, shown modally.
   std::function<void()> showSettings;
   std::function<void()> showHistory;
+  // The interface language, which the language menu switches.
+  Language* language = nullptr;
+  // The help library shows a topic; at the end it is shut down.
+  std::function<void(int)> showHelp;
+  std::function<void()> releaseHelp;
+  // The about window, shown modally.
+  std::function<void()> showAbout;
 };
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "app/application.h"
+#include "app/artwork.h"
 #include "app/fonts.h"
 #include "core/main_f.h"
 #include "data/file_io.h"
@@ -18,6 +19,9 @@
 #include "app/text_codec.h"
 #include "language/qt_translations.h"
 #include "language/translate_window.h"
+#include "windows/about_f.h"
+#include "windows/help_library.h"
+#include "windows/splash_f.h"
 
 using namespace pexo;
 using namespace pexo::ui;
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
   // The player's text goes into the files in the ANSI code page of the
   // user's locale, as the Windows desktop keeps it.
   SetAnsiCodePage(AnsiCodePageOfLocale(UserLocaleName()));
+  QApplication::setWindowIcon(ProgramIcon());
 
   const std::filesystem::path folder = ProgramFolder();
   CreateDataFolders(folder);
@@ -55,6 +60,12 @@ int main(int argc, char** argv) {
   context.squares = &squares;
   context.texts = [&language](int id) { return language.LanguageText(id); };
   context.translate = [&language](QWidget* window) { TranslateWindow(window, language); };
+  context.language = &language;
+  // The splash shows while the windows are made; its dots mark the stages.
+  TForm_splash splash(context.texts);
+  splash.AppendDot();
+  splash.show();
+  splash.repaint();
   if (argc > 1) context.commandLineArgument = QString::fromLocal8Bit(argv[1]);
 
   int exitCode = 0;
@@ -64,7 +75,18 @@ int main(int argc, char** argv) {
     TForm_konfiguracia settings(folder, context.translate, &pexo::Now, &main);
     const LanguageLoadResult loaded = language.LoadLanguage(settings.settings().languageIndex);
     UseQtTranslations(language.LanguageIndex());
+    splash.AppendDot();
+    TForm_about about(context.translate, &main);
     TForm_hry history(folder, context.translate, context.texts, &main);
+    splash.AppendDot();
+    // Loaded at the first help request, so the start stays quick.
+    HelpLibrary help(HelpLibraryFile(folder));
+    context.showHelp = [&](int topic) { help.ShowTopic(topic, settings.settings(), language.LanguageIndex()); };
+    context.releaseHelp = [&] { help.Release(settings.settings()); };
+    context.showAbout = [&about] { about.exec(); };
+    QObject::connect(&settings, &TForm_konfiguracia::helpRequested, context.showHelp);
+    QObject::connect(&history, &TForm_hry::helpRequested, context.showHelp);
+    QObject::connect(&about, &TForm_about::helpRequested, context.showHelp);
 
     context.uniqueSquares = [&settings] { return settings.uniqueSquares(); };
     context.playerName = [&settings] { return settings.playerName(); };
@@ -76,6 +98,7 @@ int main(int argc, char** argv) {
     context.showHistory = [&history] { history.exec(); };
     main.game().SetBestTime(settings.settings().bestTime);
 
+    splash.hide();
     main.show();
     if (loaded.file_missing) {
       // Without its language file the program cannot speak; it says so in

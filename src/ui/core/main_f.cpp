@@ -36,7 +36,10 @@
 #include "gametypes/definition_scan.h"
 #include "gametypes/game_definition.h"
 #include "language/translate_window.h"
+#include "language/language_menu.h"
+#include "language/qt_translations.h"
 #include "windows/pausicka_f.h"
+#include "windows/web_page.h"
 
 namespace pexo::ui {
 namespace {
@@ -317,7 +320,9 @@ void TForm_main::createMenus() {
 
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
   program->setObjectName(QStringLiteral("Program71"));
-  MakeItem(program, "Oprograme81", QStringLiteral("O programe~8"));
+  connect(MakeItem(program, "Oprograme81", QStringLiteral("O programe~8")), &QAction::triggered, this, [this] {
+    if (context_.showAbout) context_.showAbout();
+  });
   connect(MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10")), &QAction::triggered, this, [this] {
     if (context_.showSettings) context_.showSettings();
   });
@@ -330,15 +335,20 @@ void TForm_main::createMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
   help->setObjectName(QStringLiteral("Pomoc131"));
-  MakeItem(help, "Pomockprogramu791", QStringLiteral("Pomoc k programu~79"));
-  MakeItem(help, "WWWstrankaprogramu801", QStringLiteral("WWW stranka programu~80"));
+  const auto showHelp = [this] {
+    if (context_.showHelp) context_.showHelp(0);
+  };
+  connect(MakeItem(help, "Pomockprogramu791", QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
+          showHelp);
+  connect(MakeItem(help, "WWWstrankaprogramu801", QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
+          this, &OpenWebPage);
 
   QMenu* hidden = bar->addMenu(QStringLiteral("N2"));
   hidden->setObjectName(QStringLiteral("N2"));
   MakeItem(hidden, "N3", QStringLiteral("N3"));
   hidden->menuAction()->setVisible(false);
 
-  AddHelpPopup(this);
+  connect(AddHelpPopup(this), &QAction::triggered, this, showHelp);
 }
 
 void TForm_main::createTimers() {
@@ -370,10 +380,15 @@ void TForm_main::showEvent(QShowEvent* event) {
 
 void TForm_main::FormShow() {
   if (context_.translate) context_.translate(this);
+  buildLanguageMenu();
   JvPageList1->setCurrentWidget(JvStandardPage2);
   for (auto& [name, wall] : walls_) wall->hide();
   for (auto& [name, label] : sumLabels_) label->hide();
   buildGameTypeMenu();
+  if (context_.language)
+    for (QAction* item : Jazyk->actions())
+      if (item->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
+        item->setChecked(true);
   Lahka1Click(kMediumDifficulty);
   refreshStatus();
   // Centred on the screen when first shown.
@@ -529,6 +544,59 @@ void TForm_main::Lahka1Click(int level) {
   refreshCells();
   refreshCaptions();
   refreshStatus();
+}
+
+// ---------------------------------------------------------------- languages
+
+void TForm_main::buildLanguageMenu() {
+  languageGroup_ = new QActionGroup(Jazyk);
+  languageGroup_->setExclusive(true);
+  for (const LanguageMenuItem& found : LanguageMenuItems(context_.programFolder)) {
+    QAction* item = Jazyk->addAction(ToQString(found.caption));
+    item->setCheckable(true);
+    item->setProperty("Tag", found.tag);
+    languageGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { x2Click(item); });
+  }
+}
+
+void TForm_main::x2Click(QAction* item) {
+  if (!context_.language) return;
+  // The group has already moved the check mark; it stays only on success.
+  QAction* checked = nullptr;
+  for (QAction* other : Jazyk->actions())
+    if (other != item && other->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
+      checked = other;
+  const LanguageChoice choice = ChooseLanguage(*context_.language, item->property("Tag").toInt());
+  // Qt's own buttons follow the language the texts now come from.
+  UseQtTranslations(context_.language->LanguageIndex());
+  const auto keepPrevious = [&] {
+    if (checked)
+      checked->setChecked(true);
+    else
+      item->setChecked(false);
+  };
+  if (choice.loaded.file_missing) {
+    keepPrevious();
+    QMessageBox::critical(this, ToQString(std::string(kMissingLanguageFileCaption)),
+                          ToQString(MissingLanguageFileText(choice.loaded.file_name)));
+    close();
+    return;
+  }
+  if (!choice.loaded.verified) {
+    keepPrevious();
+    QMessageBox box(QMessageBox::Warning, ToQString(choice.warning_caption), ToQString(choice.warning),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("LanguageWarning"));
+    box.exec();
+    return;
+  }
+  item->setChecked(true);
+  if (context_.translate) context_.translate(this);
+  QMessageBox question(QMessageBox::Question, ToQString(choice.question_caption), ToQString(choice.question),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setObjectName(QStringLiteral("LanguageQuestion"));
+  if (question.exec() == QMessageBox::Yes) close();
 }
 
 // ---------------------------------------------------------------- the course
@@ -755,6 +823,7 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     event->ignore();
     throw;
   }
+  if (context_.releaseHelp) context_.releaseHelp();
   QMainWindow::closeEvent(event);
 }
 

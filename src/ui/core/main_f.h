@@ -54,6 +54,8 @@ class TForm_main : public QMainWindow {
   void Ulozithru31Click();
   void Nacitathru41Click();
   void Timer4Timer();
+  // Makes the language of a `Jazyk` item current.
+  void x2Click(QAction* item);
   // Asks whether to save a changed game (Yes saves it).
   void OfferToSave();
 
@@ -70,6 +72,7 @@ class TForm_main : public QMainWindow {
   void createTimers();
   void FormShow();
   void buildGameTypeMenu();
+  void buildLanguageMenu();
 
   void M1_R11Change(QLineEdit* cell, const QString& text);
   void M1_R11Exit(QLineEdit* cell);
@@ -122,6 +125,7 @@ class TForm_main : public QMainWindow {
   QMenu* Obtiaznost301 = nullptr;
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
   QMenu* Jazyk = nullptr;
+  QActionGroup* languageGroup_ = nullptr;
 
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;

@@ -1,0 +1,13 @@
+// The program's own artwork, compiled into the program from assets/art: the
+// icon (also every window's icon) and the splash logo.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace pexo::ui {
+
+QIcon ProgramIcon();
+QPixmap ProductLogo();
+
+}  // namespace pexo::ui

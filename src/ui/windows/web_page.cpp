@@ -1,0 +1,12 @@
+#include "windows/web_page.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/app_context.h"
+
+namespace pexo::ui {
+
+void OpenWebPage() { QDesktopServices::openUrl(QUrl(ToQString(std::string(constants::WebPageAddress)))); }
+
+}  // namespace pexo::ui

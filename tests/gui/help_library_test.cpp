@@ -1,0 +1,118 @@
+// The help library as the game uses it: loaded from the program folder,
+// showing a topic in the language it was started with, following links,
+// going back, and reporting where the player moved its window.
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "data/file_io.h"
+#include "data/settings_store.h"
+#include "windows/help_library.h"
+#include "windows/help_pages.h"
+
+using namespace pexo;
+using namespace pexo::ui;
+
+namespace {
+
+const std::filesystem::path kProgram(PEXO_PROGRAM_DIR);
+
+QWidget* HelpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("Form_help")) return w;
+  return nullptr;
+}
+
+bool HelpShown() { return HelpWindow() && HelpWindow()->isVisible(); }
+
+QString PageTitle(int language, int topic) {
+  const std::optional<Bytes> bytes = ReadWholeFile(HelpFilePath(kProgram, language), kMaxHelpFileSize);
+  if (!bytes) return {};
+  const HelpBook book = ParseHelpBook(std::string(bytes->begin(), bytes->end()));
+  const HelpPage* page = book.Find(topic);
+  return page ? QString::fromStdString(page->title) : QString();
+}
+
+}  // namespace
+
+class HelpLibraryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsFollowsGoesBackAndReportsItsPlace() {
+    HelpLibrary help(HelpLibraryFile(kProgram));
+    Settings settings = DefaultSettings(0);
+    settings.helpLeft = 100, settings.helpTop = 120, settings.helpWidth = 640, settings.helpHeight = 480;
+    help.ShowTopic(3, settings, 0);
+    QVERIFY(help.Loaded());
+    QVERIFY(HelpShown());
+    QWidget* window = HelpWindow();
+    auto* browser = window->findChild<QTextBrowser*>("Browser");
+    QCOMPARE(browser->source().toString(), QStringLiteral("help:3"));
+    QVERIFY(!PageTitle(0, 3).isEmpty());
+    QVERIFY(browser->toPlainText().startsWith(PageTitle(0, 3)));
+    QCOMPARE(QRect(settings.helpLeft, settings.helpTop, settings.helpWidth, settings.helpHeight),
+             QRect(100, 120, 640, 480));
+
+    // The first link of the settings page leads to the update check.
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QCOMPARE(browser->source().toString(), QStringLiteral("help:4"));
+    QVERIFY(browser->toPlainText().startsWith(PageTitle(0, 4)));
+    window->findChild<QAction*>("Back")->trigger();
+    QCOMPARE(browser->source().toString(), QStringLiteral("help:3"));
+    window->findChild<QAction*>("Contents")->trigger();
+    QCOMPARE(browser->source().toString(), QStringLiteral("help:0"));
+
+    // The player moves the window; the next request reads its place.
+    window->move(200, 210);
+    window->resize(700, 450);
+    help.ShowTopic(7, settings, 0);
+    QCOMPARE(browser->source().toString(), QStringLiteral("help:7"));
+    QCOMPARE(QRect(settings.helpLeft, settings.helpTop, settings.helpWidth, settings.helpHeight),
+             QRect(200, 210, 700, 450));
+
+    // The language is the one of the first request until the library ends.
+    help.ShowTopic(3, settings, 6);
+    QVERIFY(browser->toPlainText().startsWith(PageTitle(0, 3)));
+    help.Release(settings);
+    QVERIFY(!HelpWindow());
+    help.ShowTopic(3, settings, 6);
+    QVERIFY(!PageTitle(6, 3).isEmpty() && PageTitle(6, 3) != PageTitle(0, 3));
+    QVERIFY(HelpWindow()->findChild<QTextBrowser*>("Browser")->toPlainText().startsWith(PageTitle(6, 3)));
+    help.Release(settings);
+  }
+
+  void missingLibraryOrPageShowsNothing() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    Settings settings = DefaultSettings(0);
+    HelpLibrary absent(HelpLibraryFile(folder));
+    absent.ShowTopic(0, settings, 0);
+    QVERIFY(!absent.Loaded());
+    QVERIFY(!HelpWindow());
+    absent.Release(settings);
+    QCOMPARE(settings, DefaultSettings(0));
+
+    // A copy of the library whose only help file has the contents page.
+    std::filesystem::copy_file(HelpLibraryFile(kProgram), HelpLibraryFile(folder));
+    std::filesystem::create_directories(folder / "HLP");
+    std::ofstream(HelpFilePath(folder, 2)) << "[words]\ntitle=Help\n[page 0] Contents\nText.\n";
+    HelpLibrary partial(HelpLibraryFile(folder));
+    partial.ShowTopic(7, settings, 0);
+    QVERIFY(partial.Loaded());
+    QVERIFY(!HelpShown());
+    partial.ShowTopic(0, settings, 0);
+    QVERIFY(HelpShown());
+    partial.Release(settings);
+    QVERIFY(!HelpWindow());
+  }
+};
+
+QTEST_MAIN(HelpLibraryTest)
+#include "help_library_test.moc"
