@@ -1,0 +1,70 @@
+#include "app/program.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/main_f.h"
+#include "data/file_io.h"
+#include "data/history.h"
+#include "data/hry_f.h"
+#include "data/konfiguracia_f.h"
+#include "language/translate_window.h"
+
+namespace pexo::ui {
+
+Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument)
+    : folder_(folder), language_(folder) {
+  squares_.Load(SquareRegisterPath(folder_));
+
+  context_.programFolder = folder_;
+  context_.clock = &clock;
+  context_.random.SeedFromClock();
+  context_.squares = &squares_;
+  context_.texts = [this](int id) { return language_.LanguageText(id); };
+  context_.translate = [this](QWidget* window) { TranslateWindow(window, language_); };
+  context_.commandLineArgument = std::move(commandLineArgument);
+
+  main_ = std::make_unique<TForm_main>(context_);
+  // Created after the main window, destroyed before it: its end writes the settings.
+  settings_ = std::make_unique<TForm_konfiguracia>(folder_, context_.translate, [&clock] { return clock.Now(); },
+                                                   main_.get());
+  loaded_ = language_.LoadLanguage(settings_->settings().languageIndex);
+  history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
+
+  context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
+  context_.playerName = [this] { return settings_->playerName(); };
+  context_.recordWin = [this](const SolvedGame& solved) {
+    settings_->settings().bestTime = main_->game().BestTime();
+    AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
+  };
+  context_.showSettings = [this] { settings_->exec(); };
+  context_.showHistory = [this] { history_->exec(); };
+  main_->game().SetBestTime(settings_->settings().bestTime);
+}
+
+Program::~Program() {
+  settings_->settings().bestTime = main_->game().BestTime();
+  settings_->settings().languageIndex = language_.LanguageIndex();
+  history_.reset();
+  settings_.reset();
+  main_.reset();
+  try {
+    squares_.Save(SquareRegisterPath(folder_));
+  } catch (const InOutError&) {
+    // The register is only a convenience; a full disk must not turn an
+    // orderly end into a crash.
+  }
+}
+
+void Program::Show() {
+  main_->show();
+  if (loaded_.file_missing) {
+    QTimer::singleShot(0, main_.get(), [this] {
+      QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
+                            ToQString(MissingLanguageFileText(loaded_.file_name)));
+      main_->close();
+    });
+  }
+}
+
+}  // namespace pexo::ui
