@@ -66,6 +66,7 @@ inline void AnswerDialogs(std::vector<DialogAnswer> answers, std::vector<ShownMe
   auto state = std::make_shared<State>();
   state->answers = std::move(answers);
   auto* poll = new QTimer(qApp);
+  poll->setObjectName(QStringLiteral("DialogAnswers"));
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, poll, [poll, state, shown] {
     if (state->next >= state->answers.size() || ++state->polls > 2000) {
@@ -96,6 +97,15 @@ inline void AnswerDialogs(std::vector<DialogAnswer> answers, std::vector<ShownMe
     }
   });
   poll->start();
+}
+
+// Drops the answers still waiting for their dialogs, so that a test whose
+// dialog never came up leaves nothing to answer the next test's dialogs.
+inline void StopAnsweringDialogs() {
+  for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("DialogAnswers"), Qt::FindDirectChildrenOnly)) {
+    poll->stop();
+    delete poll;
+  }
 }
 
 // Answers the next modal dialog: a file dialog or the name prompt with

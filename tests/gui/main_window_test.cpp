@@ -142,6 +142,7 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
+    StopAnsweringDialogs();
     window_.reset();
     context_.reset();
     wins_.clear();

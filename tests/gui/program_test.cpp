@@ -76,7 +76,10 @@ class ProgramTest : public QObject {
     QTRY_VERIFY(!w.isVisible());
   }
 
-  void cleanup() { dir_.reset(); }
+  void cleanup() {
+    StopAnsweringDialogs();
+    dir_.reset();
+  }
 
  private:
   // Deals, starts as `player`, lets `seconds` pass, enters the solution and
