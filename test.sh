@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: set-up, configure, build, unit tests, the sanitizer build of
-# the engine and its unit tests, a short run of every fuzzer, window tests and
-# the real-program tests.
+# the engine and its unit tests, a short run of every fuzzer, window tests, one
+# brief run of the benchmarks and the real-program tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -32,8 +32,12 @@ fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
 ./build-fuzz/tests/fuzz/fuzz_seeds "$fuzz_scratch"
 mkdir -p build-fuzz/fuzz-findings
-for corpus in "$fuzz_scratch"/*/; do
-  name=$(basename "$corpus")
+# The build names its fuzzers; one without seeds starts from an empty corpus.
+fuzzers=$(cat build-fuzz/fuzzers.list)
+[ -n "$fuzzers" ] || { echo "build-fuzz/fuzzers.list names no fuzzer" >&2; exit 1; }
+for name in $fuzzers; do
+  corpus="$fuzz_scratch/$name"
+  mkdir -p "$corpus"
   if ! ./build-fuzz/tests/fuzz/fuzz_"$name" "$corpus" -max_total_time=10 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix=build-fuzz/fuzz-findings/"$name"- -print_final_stats=1 >"$fuzz_scratch/$name.log" 2>&1; then
     tail -n 60 "$fuzz_scratch/$name.log"
@@ -42,6 +46,16 @@ for corpus in "$fuzz_scratch"/*/; do
   fi
   echo "-- fuzz_$name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_scratch/$name.log") inputs"
 done
+
+echo "== benchmarks, each run briefly once so that their checks of results count"
+bench_out=$(mktemp)
+./build/tests/benchmarks --benchmark_min_time=0.01 --benchmark_out="$bench_out" --benchmark_out_format=json
+if grep -q '"error_occurred": true' "$bench_out"; then
+  grep -B2 -A2 '"error_message"' "$bench_out" >&2
+  echo "a benchmark reported a wrong result" >&2
+  exit 1
+fi
+rm -f "$bench_out"
 
 if [ -d tests/e2e ] && ls tests/e2e/*.sh >/dev/null 2>&1; then
   echo "== real-program tests"

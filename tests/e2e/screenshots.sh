@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays the real program under Xvfb as a player would and takes screenshots:
 # the main window before a game, during a game, the pause window and the
-# solution window. Fails when the program does not start, dies on the way, or
-# does not end in order (exit code 0, settings and register written).
+# solution window. Fails when the program does not start, dies on the way,
+# when a click does not do what it should (the clock runs after Start, the
+# pause window comes and goes, the solution window comes), or when it does not
+# end in order (exit code 0, settings and register written).
 # Then, with openbox as the window manager, it opens the help and the about
 # window in Slovak, switches the language to Ukrainian (the program closes),
 # starts again and takes the same windows in Ukrainian, and photographs the
@@ -44,11 +46,26 @@ alive() {
   fi
 }
 shot() { sleep 0.7; import -window root "$shots/$1.png"; echo "screenshot $shots/$1.png"; }
+fail() { echo "$1" >&2; exit 1; }
+# The visible windows of the program that are W x H pixels.
+windows_of_size() {
+  local w
+  for w in $(xdotool search --onlyvisible --class pexo_oxep 2>/dev/null); do
+    (
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && echo "$w"
+    ) || true
+  done
+}
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
 [ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
+# The clock label (Label2), cut out of the screen into $work/$1.png.
+clock_picture() { import -window root -crop 121x18+$((X + 513))+$((Y + menu + 88)) +repage "$work/$1.png"; }
+# The number of pixels in which two pictures of the clock differ.
+clock_change() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
 item() { echo $((menu + 10 + 22 * $1)); }  # the y of item k of an open menu
 alive "start"
@@ -64,6 +81,7 @@ sleep 0.5
 xdotool key Return
 sleep 0.3
 alive "start of the clock"
+clock_picture clock-started
 # A few digits in the cells of the middle row (revealed cells ignore clicks).
 for column in 125 180 235; do
   click "$column" $((menu + 186))
@@ -74,13 +92,19 @@ xdotool type 4
 sleep 1.2
 alive "typing"
 shot 02-playing
+clock_picture clock-later
+[ "$(clock_change clock-started clock-later)" != 0 ] || fail "the clock did not run after Start"
+[ -z "$(windows_of_size 256 255)" ] || fail "a pause window is up before Pause"
 
 # Pause, then OK on the pause window.
 click 501 $((menu + 64))
 alive "pause"
 shot 03-pause
+[ -n "$(windows_of_size 256 255)" ] || fail "the pause window did not appear after Pause"
 click $((58 + 230)) $((105 + 233))
 alive "end of the pause"
+sleep 0.3
+[ -z "$(windows_of_size 256 255)" ] || fail "the pause window did not go after its OK"
 
 # The solution may be shown after thirty seconds of play.
 sleep 31
@@ -89,6 +113,7 @@ sleep 0.3
 click 40 "$(item 3)"
 alive "show solution"
 shot 04-solution
+[ -n "$(xdotool search --onlyvisible --name "5x5" 2>/dev/null)" ] || fail "the solution window did not appear"
 
 # The end: File menu, Exit; the question about saving is answered No.
 click 25 $((menu / 2))

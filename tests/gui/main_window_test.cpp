@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,53 +25,23 @@
 #include "core/riesenie5x5_f.h"
 #include "windows/pausicka_f.h"
 #include "data/definition_container.h"
+#include "data/file_io.h"
+#include "data/game_state.h"
 #include "data/square_register.h"
 #include "gametypes/game_definition.h"
 #include "language/language.h"
 #include "language/translate_window.h"
+#include "gui_support.h"
 
 using namespace pexo;
 using namespace pexo::ui;
+using namespace pexo::test;
 
 namespace {
 
-// A game type with row sums on the left, a wall along the top and two levels.
-void WriteRowSumType(const std::filesystem::path& file) {
-  GameDefinition def;
-  def.name = "Riadky";
-  def.gameTypeId = 4242;
-  def.randomReveal = true;
-  def.maxDigit = 5;
-  def.difficulties = "27;45";
-  for (int k = 0; k < 5; ++k) {
-    def.sideVisible[0][static_cast<std::size_t>(k)] = true;
-    std::string formula;
-    for (int c = 1; c <= 5; ++c) formula += (c > 1 ? "+" : "") + std::to_string(10 * (k + 1) + c);
-    def.sideHint[0][static_cast<std::size_t>(k)] = formula;
-  }
-  for (auto& wall : def.hWall[0]) wall = true;
-  WriteDefinitionFile(file, def.ToRecord());
-}
-
-// Answers the next modal dialog (the name prompt, a file dialog, a message)
-// once it is up; a file dialog given no name is cancelled.
-void AnswerNextDialog(const QString& text = QString()) {
-  QTimer::singleShot(0, [text] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      if (text.isNull()) {
-        files->reject();
-      } else {
-        files->selectFile(text);
-        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
-      }
-    } else if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
-      if (!text.isNull()) prompt->setTextValue(text);
-      prompt->accept();
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      box->accept();
-    }
-  });
+// The line a language text makes with its placeholders filled.
+QString Filled(const Language& language, int id, std::initializer_list<std::string_view> values) {
+  return ToQString(language.FormatText(id, values));
 }
 
 // Types text one key at a time, letters beyond ASCII included (QTest's key
@@ -267,6 +238,7 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
+    StopAnsweringDialogs();
     window_.reset();
     context_.reset();
     wins_.clear();
@@ -311,7 +283,9 @@ class MainWindowTest : public QObject {
     QVERIFY(w.findChild<QAction*>("Novahra21")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isEnabled());
     w.findChild<QAction*>("Novahra21")->trigger();
-    QCOMPARE(w.findChild<QLabel*>("Label25")->text().size(), 2);
+    // Every row of a Latin square adds up to 15.
+    for (const char* label : {"Label25", "Label26", "Label27", "Label28", "Label29"})
+      QCOMPARE(w.findChild<QLabel*>(label)->text(), QStringLiteral("15"));
     QVERIFY(!w.findChild<QPlainTextEdit*>("Memo3")->toPlainText().isEmpty());
 
     AnswerNextDialog(QStringLiteral("Peter"));
@@ -348,10 +322,13 @@ class MainWindowTest : public QObject {
       cell->setFocus();
       QTest::keyClicks(cell, QString::number(missing));
     }
-    QVERIFY(w.findChild<QLabel*>("Label39")->text().endsWith(QStringLiteral(" %")));
+    // Two of the 18 cells the medium level leaves open.
+    QCOMPARE(w.findChild<QLabel*>("Label39")->text(), QStringLiteral("11") + QLocale().decimalPoint() + QStringLiteral("11 %"));
     w.Timer3Timer();
     QCOMPARE(w.findChild<QLabel*>("Label38")->text(), QStringLiteral("1"));
-    QVERIFY(w.findChild<QPlainTextEdit*>("Memo4")->toPlainText().contains(QString::number(row)));
+    const QStringList reports = w.findChild<QPlainTextEdit*>("Memo4")->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY2(reports.contains(Filled(*language_, 73, {std::to_string(row), "2", std::to_string(missing)})),
+             qPrintable(reports.join(QLatin1Char('|'))));
 
     // Typing 9 and leaving gives 5.
     open[1]->setFocus();
@@ -393,7 +370,185 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:31"));
   }
 
+  void loadRefusesAForeignFileAndAMissingGameType() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    w.findChild<QAction*>("Novahra21")->trigger();
+    const Board dealt = w.game().GetBoard();
+
+    // A file of the right length without the notice texts.
+    const std::filesystem::path foreign = folder_ / "SAV" / "cudzi.sav";
+    WriteFileReplacing(foreign, Bytes(kGameStateSize, 'x'));
+    // A saved game whose game type is not in DEF.
+    const std::filesystem::path orphan = folder_ / "SAV" / "sirota.sav";
+    GameState record = w.game().State();
+    record.SetNotesText("cudzia poznamka");
+    record.SetDefinitionPath((folder_ / "DEF" / "zmazany.df5").string());
+    record.WriteNotice();
+    WriteGameFile(orphan, record);
+    QVERIFY(ReadGameFile(orphan).status == GameFileStatus::Loaded);
+
+    struct Case { std::filesystem::path file; int text, caption; };
+    for (const Case& c : {Case{foreign, text_id::NotASavedGame, text_id::NotASavedGameCaption},
+                          Case{orphan, text_id::DefinitionMissing, text_id::DefinitionMissingCaption}}) {
+      std::vector<ShownMessage> shown;
+      AnswerDialogs({{QString::fromStdString(c.file.string())}, {}}, &shown);
+      w.Nacitathru41Click();
+      QCOMPARE(shown.size(), std::size_t{1});
+      QCOMPARE(shown[0].title, Text(c.caption));
+      QCOMPARE(shown[0].text, Text(c.text));
+      QCOMPARE(shown[0].icon, QMessageBox::Critical);
+      // The game in progress is left as it was.
+      QVERIFY(w.game().GetBoard() == dealt);
+      QVERIFY(w.game().PuzzleReady());
+      QVERIFY(w.findChild<QPlainTextEdit*>("Memo2")->toPlainText().isEmpty());
+      QVERIFY(w.windowTitle().endsWith(QStringLiteral(" --> Riadky")));
+    }
+  }
+
+  void unreadableGameTypeKeepsTheAppliedOne() {
+    // Two types; the one found last is applied.
+    window_.reset();
+    WriteRowSumType(folder_ / "DEF" / "a_prvy.df5");
+    Reopen();
+    TForm_main& w = *window_;
+    QAction* applied = nullptr;
+    QAction* other = nullptr;
+    for (QAction* item : w.findChild<QMenu*>("TypHry")->actions())
+      (item->data().toString() == QStringLiteral("riadky.df5") ? applied : other) = item;
+    QVERIFY(applied && other);
+    QVERIFY(applied->isChecked());
+    w.findChild<QAction*>("Novahra21")->trigger();
+    const Board dealt = w.game().GetBoard();
+
+    // The other file is damaged after the menu was built.
+    WriteFileReplacing(folder_ / "DEF" / "a_prvy.df5", Bytes(100, 7));
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    other->trigger();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, Text(text_id::GameTypeUnreadableCaption));
+    QCOMPARE(shown[0].text, Text(text_id::GameTypeUnreadable));
+    QCOMPARE(shown[0].icon, QMessageBox::Warning);
+    QVERIFY(applied->isChecked());
+    QVERIFY(!other->isChecked());
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" --> Riadky")));
+    QVERIFY(w.game().GetBoard() == dealt);
+  }
+
+  void noGameTypesWarnsAndLeavesNewGameOff() {
+    window_.reset();
+    std::filesystem::remove(folder_ / "DEF" / "riadky.df5");
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    Reopen();
+    TForm_main& w = *window_;
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, Text(text_id::NoGameTypesCaption));
+    QCOMPARE(shown[0].text, Text(text_id::NoGameTypes));
+    QCOMPARE(shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(w.windowTitle(), Text(text_id::ProgramTitle));
+    QVERIFY(w.findChild<QMenu*>("TypHry")->actions().isEmpty());
+    emit w.findChild<QMenu*>("Subor11")->aboutToShow();
+    QVERIFY(!w.findChild<QAction*>("Novahra21")->isEnabled());
+    QVERIFY(!w.findChild<QAction*>("Ulozithru31")->isEnabled());
+    for (const char* button : {"Button1", "Button2", "Button3"}) QVERIFY(!w.findChild<QPushButton*>(button)->isEnabled());
+    w.Novahra21Click();
+    QVERIFY(!w.game().PuzzleReady());
+  }
+
+  void changedGameIsOfferedForSaving() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    const QString question = Text(text_id::SaveQuestion);
+
+    // New game: Yes saves the game with the player's digit, then deals.
+    const int typedCode = PlayAndType();
+    w.findChild<QPushButton*>("Button2")->click();
+    QVERIFY(w.game().GameModified());
+    const Board before = w.game().GetBoard();
+    const std::filesystem::path saved = folder_ / "SAV" / "pred_novou.sav";
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{QString(), QMessageBox::Yes}, {QString::fromStdString(saved.string())}}, &shown);
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, question);
+    QCOMPARE(shown[0].title, Text(text_id::SaveQuestionCaption));
+    QCOMPARE(shown[0].icon, QMessageBox::Question);
+    const GameFileResult read = ReadGameFile(saved);
+    QVERIFY(read.status == GameFileStatus::Loaded);
+    QVERIFY(read.state.GetBoard().solution == before.solution);
+    QCOMPARE(read.state.GetBoard().entries[static_cast<std::size_t>(CellIndex(typedCode))], std::uint8_t{1});
+    QVERIFY(w.game().GetBoard().solution != before.solution);
+    QVERIFY(!w.game().GameModified());
+
+    // Load: No goes on to the open dialog without saving.
+    PlayAndType();
+    w.findChild<QPushButton*>("Button2")->click();
+    shown.clear();
+    AnswerDialogs({{QString(), QMessageBox::No}, {}}, &shown);
+    w.Nacitathru41Click();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, question);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(folder_ / "SAV"), std::filesystem::directory_iterator()),
+             std::ptrdiff_t{1});
+
+    // Close: Yes saves, then the window closes.
+    const std::filesystem::path atClose = folder_ / "SAV" / "pri_zatvoreni.sav";
+    shown.clear();
+    AnswerDialogs({{QString(), QMessageBox::Yes}, {QString::fromStdString(atClose.string())}}, &shown);
+    QVERIFY(w.close());
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, question);
+    QVERIFY(ReadGameFile(atClose).status == GameFileStatus::Loaded);
+    QVERIFY(!w.isVisible());
+  }
+
+  void unchangedGameIsNotOfferedForSaving() {
+    TForm_main& w = *window_;
+    w.findChild<QAction*>("Novahra21")->trigger();
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);  // would answer a question; the open dialog is cancelled
+    w.Nacitathru41Click();
+    QVERIFY(shown.empty());
+    QVERIFY(w.close());
+    QVERIFY(shown.empty());
+  }
+
+  void savedGameLoadsThroughTheOpenDialog() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    const int typedCode = PlayAndType();
+    w.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("poznamka"));
+    const QString file = QString::fromStdString((folder_ / "SAV" / "moja.sav").string());
+    AnswerNextDialog(file);
+    w.Ulozithru31Click();
+    const Board saved = w.game().GetBoard();
+
+    w.findChild<QAction*>("Novahra21")->trigger();
+    w.findChild<QPlainTextEdit*>("Memo2")->clear();
+    QVERIFY(w.game().GetBoard() != saved);
+    AnswerNextDialog(file);
+    w.Nacitathru41Click();
+    QVERIFY(w.game().GetBoard() == saved);
+    QCOMPARE(w.findChild<QPlainTextEdit*>("Memo2")->toPlainText().trimmed(), QStringLiteral("poznamka"));
+    auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(typedCode));
+    QCOMPARE(cell->text(), QStringLiteral("1"));
+    QVERIFY(cell->isEnabled());
+    QVERIFY(w.findChild<QPushButton*>("Button1")->isEnabled());
+    QVERIFY(!w.game().GameRunning());
+  }
+
  private:
+  QString Text(int id) const { return ToQString(language_->LanguageText(id)); }
+
+  // A window made anew over the folder as it is now.
+  void Reopen() {
+    window_ = std::make_unique<TForm_main>(*context_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
   // New game, then Start with the name prompt answered.
   void DealAndStart() {
     window_->findChild<QAction*>("Novahra21")->trigger();
@@ -401,6 +556,20 @@ class MainWindowTest : public QObject {
     window_->findChild<QPushButton*>("Button1")->click();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  // Deals, starts as Peter and types 1 into the first open cell, whose code
+  // it returns: the game is then changed.
+  int PlayAndType() {
+    TForm_main& w = *window_;
+    DealAndStart();
+    int code = 0;
+    for (int i = 0; i < kCellCount && !code; ++i)
+      if (w.game().GetBoard().givens[static_cast<std::size_t>(i)] == 0) code = CodeOfIndex(i);
+    auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code));
+    cell->setFocus();
+    QTest::keyClicks(cell, QStringLiteral("1"));
+    return code;
   }
 
   std::unique_ptr<QTemporaryDir> dir_;

@@ -1,6 +1,9 @@
 // The course of a game, played with a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/game.h"
 #include "data/square_register.h"
 #include "test_support.h"
@@ -99,7 +102,6 @@ TEST_F(GameTest, FromNewGameToWin) {
   const Game::StartRequest request = game.BeginStart("", random);
   EXPECT_TRUE(request.askName);
   EXPECT_EQ(request.proposedName.substr(0, 6), "Hrac #");
-  EXPECT_EQ(request.proposedName.size(), 9u);  // three digits, or four for #1000
   ASSERT_EQ(game.FinishStart(std::string("Jana")), Game::StartResult::Started);
   EXPECT_EQ(game.PlayerLabel(), "Jana");
   EXPECT_TRUE(game.Timers().clock && game.Timers().check);
@@ -123,6 +125,26 @@ TEST_F(GameTest, FromNewGameToWin) {
   EXPECT_EQ(FormatLongTime(outcome.solved->elapsed), "0:01:15");
   EXPECT_TRUE(game.Buttons().start);
   EXPECT_FALSE(game.Timers().check);
+}
+
+TEST_F(GameTest, ProposedNameNumbersRunFromOneToThousandPaddedToThree) {
+  ASSERT_TRUE(game.ApplyGameType(TypeSetup()));
+  game.NewGame(squares, random, true);
+  long long lowest = 100000, highest = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = game.BeginStart("", random).proposedName;
+    ASSERT_EQ(name.substr(0, 6), "Hrac #");
+    const std::string digits = name.substr(6);
+    long long number = 0;
+    ASSERT_TRUE(ParseInt(digits, number)) << name;
+    ASSERT_EQ(digits.size(), number == 1000 ? 4u : 3u) << name;  // zeros on the left: #007, #042, #1000
+    lowest = std::min(lowest, number);
+    highest = std::max(highest, number);
+  }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 1000);
+  // A name in the settings is proposed as it is, cut to 32 characters.
+  EXPECT_EQ(game.BeginStart(std::string(40, 'x'), random).proposedName, std::string(32, 'x'));
 }
 
 TEST_F(GameTest, EmptyNameKeepsTheClockStoppedAndIsNotAskedAgain) {
@@ -162,29 +184,53 @@ TEST_F(GameTest, ErrorsCountOncePerReportAndStayAfterCorrection) {
 }
 
 TEST_F(GameTest, RemarkFollowsTheErrorCount) {
-  struct Case { int errors; std::string remark; };
-  for (const Case& c : {Case{0, "text 173"}, Case{3, "text 171"}, Case{8, "text 170"}, Case{15, "text 169"}}) {
-    Game fresh(clock, TestText);
-    ASSERT_TRUE(fresh.ApplyGameType(TypeSetup(false)));
-    fresh.NewGame(squares, random, false);
-    fresh.BeginStart("Jana", random);
-    fresh.FinishStart(std::nullopt);
-    // Each distinct repetition is one error: a pair of equal digits in a row,
-    // checked, then taken away again.
-    int made = 0;
-    for (int r = 1; r <= 5 && made < c.errors; ++r)
-      for (int d = 1; d <= 5 && made < c.errors; ++d) {
-        fresh.CellChanged(CellCode(r, 1), std::to_string(d));
-        fresh.CellChanged(CellCode(r, 2), std::to_string(d));
-        fresh.CheckTick();
-        fresh.CellChanged(CellCode(r, 1), "");
-        fresh.CellChanged(CellCode(r, 2), "");
-        ++made;
-      }
-    fresh.CheckTick();
-    EXPECT_EQ(fresh.ErrorCount(), static_cast<std::uint32_t>(c.errors));
-    EXPECT_EQ(fresh.Messages().back(), c.remark) << c.errors;
+  struct Case { int errors; std::optional<std::string> remark; };
+  const Case cases[] = {{0, "text 173"},    {1, "text 172"},    {2, "text 172"},    {3, "text 171"},
+                        {7, "text 171"},    {8, "text 170"},    {14, "text 170"},   {15, "text 169"},
+                        {1000, "text 169"}, {1001, std::nullopt}};
+  ASSERT_TRUE(game.ApplyGameType(TypeSetup(false)));
+  game.NewGame(squares, random, false);
+  for (const Case& c : cases) {
+    // A resumed game brings its list of errors along; each distinct line
+    // counts once.
+    GameState record = game.State();
+    std::string lines;
+    for (int i = 1; i <= c.errors; ++i) lines += std::to_string(i) + "\n";  // 1001 lines fit the 4096 bytes
+    record.SetErrorListText(lines);
+    Game resumed(clock, TestText);
+    ASSERT_TRUE(resumed.ApplyGameType(TypeSetup(false)));
+    resumed.TakeOverSaved(record);
+    ASSERT_EQ(resumed.ErrorList().size(), static_cast<std::size_t>(c.errors));
+    resumed.BeginStart("Jana", random);
+    resumed.FinishStart(std::nullopt);
+    resumed.CheckTick();
+    EXPECT_EQ(resumed.ErrorCount(), static_cast<std::uint32_t>(c.errors));
+    // The board is empty: the remark is the only line.
+    const std::vector<std::string> expected = c.remark ? std::vector{*c.remark} : std::vector<std::string>{};
+    EXPECT_EQ(resumed.Messages(), expected) << c.errors;
   }
+}
+
+TEST_F(GameTest, NewGameStartsTheErrorsAfresh) {
+  DealAndStart(false);
+  Type(21, 4);
+  Type(23, 4);
+  game.CheckTick();
+  ASSERT_EQ(game.ErrorCount(), 1u);
+  game.Stop();
+
+  game.NewGame(squares, random, false);
+  EXPECT_TRUE(game.ErrorList().empty());
+  EXPECT_EQ(game.ErrorCount(), 0u);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 0u);
+  EXPECT_EQ(game.Messages(), std::vector<std::string>{"text 173"});
+  FillSolution();
+  const Game::CheckOutcome outcome = game.CheckTick();
+  ASSERT_TRUE(outcome.won);
+  EXPECT_EQ(outcome.solved->errorCount, 0u);
 }
 
 TEST_F(GameTest, FullBoardWithRepeatsButSumsOfFifteenIsWon) {
@@ -193,6 +239,42 @@ TEST_F(GameTest, FullBoardWithRepeatsButSumsOfFifteenIsWon) {
   const Game::CheckOutcome outcome = game.CheckTick();
   EXPECT_TRUE(outcome.won);
   EXPECT_EQ(outcome.solved->errorCount, 40u);  // counts 2..5 of the 3s in every row and column
+}
+
+TEST_F(GameTest, FullBoardWithRowsOfFifteenButAColumnNotIsNotWon) {
+  struct Case {
+    const char* name;
+    std::array<const char*, 5> rows;
+    const char* report;  // the first column report
+  };
+  const Case cases[] = {
+      {"every row 1 2 3 4 5", {"12345", "12345", "12345", "12345", "12345"}, "column 1 sum 5 not 15"},
+      {"a Latin square with two digits of a row swapped",
+       {"21345", "23451", "34512", "45123", "51234"},
+       "column 1 sum 16 not 15"},
+      {"one row 1 5 3 3 3 among rows of 3s", {"15333", "33333", "33333", "33333", "33333"}, "column 1 sum 13 not 15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game fresh(clock, TestText);
+    ASSERT_TRUE(fresh.ApplyGameType(TypeSetup(false)));
+    fresh.NewGame(squares, random, false);
+    fresh.BeginStart("Jana", random);
+    ASSERT_EQ(fresh.FinishStart(std::nullopt), Game::StartResult::Started);
+    for (int r = 1; r <= 5; ++r)
+      for (int col = 1; col <= 5; ++col)
+        fresh.CellChanged(CellCode(r, col), std::string(1, c.rows[static_cast<std::size_t>(r - 1)][col - 1]));
+    const Game::CheckOutcome outcome = fresh.CheckTick();
+    EXPECT_FALSE(outcome.won);
+    EXPECT_FALSE(outcome.solved);
+    EXPECT_TRUE(fresh.GameRunning());
+    EXPECT_TRUE(fresh.Timers().check);
+    const std::vector<std::string>& lines = fresh.Messages();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.report), lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("row ") && l.find(" sum ") != l.npos; }),
+              0);
+  }
 }
 
 TEST_F(GameTest, WrongRowSumKeepsTheClockRunning) {

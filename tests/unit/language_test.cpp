@@ -252,7 +252,7 @@ constexpr const char* kSignPart = "[sign]\r\nauthor=a\r\nversion=1\r\ndate=d\r\n
 
 TEST(LanguageSignature, MatchesAnIndependentComputation) {
   // Signed bytes 16 16 'a' '1' 'd' 'x': Cyrillic letters give their low byte.
-  // The expected value comes from a separate implementation of the scheme.
+  // The expected value is "lang" of tests/unit/make_vectors.py.
   const std::string file = std::string("[text]\r\n0=ЖЖ\r\n") + kSignPart + "sign=A040D379105D293A573C534B9406B217\r\n";
   EXPECT_TRUE(VerifyLanguageSignature(Utf16Ini(file)));
   EXPECT_EQ(LanguageSignature(Utf16Ini(file)), StreamSignature(Bytes{0x16, 0x16, 'a', '1', 'd', 'x'}));

@@ -21,11 +21,18 @@ pt=bytes(range(40))
 print("aes", hk('aes',"PEXO test key",pt).hex())
 print("bf ", hk('bf',"PEXO test key",pt).hex())
 print("aes5", hk('aes',"PEXO test key",pt[:5]).hex())
-# signature of "abc": md5 then LCG seeded 3*len
-m=hashlib.md5(b"abc").digest(); s=9; o=''
-for b in m:
-    s=(s*513608991+1)&0xffffffff; r=(s*256)>>32; o+='%02X'%(b^r)
-print("sig", o)
+# stream signature: md5, each byte XORed with a draw below 256 of the LCG
+# seeded with 3 * the length
+def sig(data):
+    m=hashlib.md5(data).digest(); s=(3*len(data))&0xffffffff; o=''
+    for b in m:
+        s=(s*513608991+1)&0xffffffff; r=(s*256)>>32; o+='%02X'%(b^r)
+    return o
+print("sig", sig(b"abc"))
+print("sig abcd", sig(b"abcd"))
+# language signature of the file in language_test.cpp: the low bytes of its
+# texts (two Cyrillic Zhe, U+0416) and of author, version, date, language
+print("lang", sig(bytes([0x16,0x16])+b"a1dx"))
 # scramble vector
 def scramble(data):
     s=len(data)&0xffffffff; tot=0; out=bytearray()

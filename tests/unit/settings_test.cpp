@@ -335,8 +335,17 @@ TEST_F(SettingsFile, BadValuesTakeTheDefaultOfTheirKey) {
 TEST_F(SettingsFile, UnwritableFileThrowsAndKeepsTheOldOne) {
   SaveSettings(file, Changed(), exitNow);
   const Bytes before = *ReadWholeFile(file, 1 << 20);
-  EXPECT_THROW(SaveSettings(dir.path() / "missing" / "nastavenia.dat", Changed(), exitNow), InOutError);
+  // A folder where the temporary file would go makes replacing this very
+  // file fail, whoever runs the test.
+  std::filesystem::path temp = file;
+  temp += ".tmp~";
+  ASSERT_TRUE(std::filesystem::create_directory(temp));
+  EXPECT_THROW(SaveSettings(file, DefaultSettings(startNow), exitNow), InOutError);
   EXPECT_EQ(*ReadWholeFile(file, 1 << 20), before);
+  std::filesystem::remove(temp);
+  EXPECT_EQ(LoadSettings(file, startNow).settings.meno, Changed().meno);
+
+  EXPECT_THROW(SaveSettings(dir.path() / "missing" / "nastavenia.dat", Changed(), exitNow), InOutError);
 }
 
 }  // namespace

@@ -171,7 +171,11 @@ TEST(SquareRegister, CopiesAndMovesKeepTheirOwnLookup) {
   SquareRegister assigned;
   assigned = std::move(moved);
   EXPECT_TRUE(assigned.Contains(kSquare));
-  EXPECT_EQ(moved.LatinSquareCount(), 0u);
+  // A moved-from register is used again only after it is given a state.
+  moved.Clear();
+  moved.AddKey("again");
+  EXPECT_FALSE(assigned.ContainsKey("again"));
+  EXPECT_TRUE(assigned.ContainsKey("short"));
 }
 
 }  // namespace

@@ -101,13 +101,12 @@ TEST(Compression, DamagedDataAndTheInflateLimit) {
   EXPECT_EQ(bomb.size(), 36384u);
 }
 
-TEST(StreamSignature, MatchesIndependentVectorAndDependsOnLength) {
-  const Bytes abc = {'a', 'b', 'c'};
-  EXPECT_EQ(StreamSignature(abc), "8361A2DB6052761283554713A39EC973");
-  const Bytes abcd = {'a', 'b', 'c', 'd'};
-  const std::string sig = StreamSignature(abcd);
-  EXPECT_EQ(sig.size(), 32u);
-  EXPECT_EQ(sig.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+TEST(StreamSignature, MatchesIndependentVectorsAndDependsOnLength) {
+  // make_vectors.py: "sig" and "sig abcd". The generator is seeded with
+  // three times the length, so a seed taken from anything else fails one of
+  // them.
+  EXPECT_EQ(StreamSignature(Bytes{'a', 'b', 'c'}), "8361A2DB6052761283554713A39EC973");
+  EXPECT_EQ(StreamSignature(Bytes{'a', 'b', 'c', 'd'}), "8D8A01FCA552F673957323B4DDE0FA83");
 }
 
 TEST(TempFolder, EndsWithSeparator) {

@@ -1,0 +1,98 @@
+#include "app/program.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/main_f.h"
+#include "data/file_io.h"
+#include "data/history.h"
+#include "data/hry_f.h"
+#include "data/konfiguracia_f.h"
+#include "language/qt_translations.h"
+#include "language/translate_window.h"
+#include "windows/about_f.h"
+#include "windows/help_library.h"
+#include "windows/splash_f.h"
+
+namespace pexo::ui {
+
+Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument)
+    : folder_(folder), language_(folder) {
+  squares_.Load(SquareRegisterPath(folder_));
+
+  context_.programFolder = folder_;
+  context_.clock = &clock;
+  context_.random.SeedFromClock();
+  context_.squares = &squares_;
+  context_.texts = [this](int id) { return language_.LanguageText(id); };
+  context_.translate = [this](QWidget* window) { TranslateWindow(window, language_); };
+  context_.commandLineArgument = std::move(commandLineArgument);
+  context_.language = &language_;
+
+  splash_ = std::make_unique<TForm_splash>(context_.texts);
+  splash_->AppendDot();
+  splash_->show();
+  splash_->repaint();
+
+  main_ = std::make_unique<TForm_main>(context_);
+  // Created after the main window, destroyed before it: its end writes the settings.
+  settings_ = std::make_unique<TForm_konfiguracia>(folder_, context_.translate, [&clock] { return clock.Now(); },
+                                                   main_.get());
+  loaded_ = language_.LoadLanguage(settings_->settings().languageIndex);
+  UseQtTranslations(language_.LanguageIndex());
+  splash_->AppendDot();
+  about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
+  history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
+  splash_->AppendDot();
+
+  help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
+  context_.showHelp = [this](int topic) {
+    help_->ShowTopic(topic, settings_->settings(), language_.LanguageIndex());
+  };
+  context_.releaseHelp = [this] { help_->Release(settings_->settings()); };
+  context_.showAbout = [this] { about_->exec(); };
+  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, context_.showHelp);
+  QObject::connect(history_.get(), &TForm_hry::helpRequested, context_.showHelp);
+  QObject::connect(about_.get(), &TForm_about::helpRequested, context_.showHelp);
+
+  context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
+  context_.playerName = [this] { return settings_->playerName(); };
+  context_.recordWin = [this](const SolvedGame& solved) {
+    settings_->settings().bestTime = main_->game().BestTime();
+    AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
+  };
+  context_.showSettings = [this] { settings_->exec(); };
+  context_.showHistory = [this] { history_->exec(); };
+  main_->game().SetBestTime(settings_->settings().bestTime);
+}
+
+Program::~Program() {
+  settings_->settings().bestTime = main_->game().BestTime();
+  settings_->settings().languageIndex = language_.LanguageIndex();
+  history_.reset();
+  about_.reset();
+  help_.reset();
+  settings_.reset();
+  main_.reset();
+  splash_.reset();
+  try {
+    squares_.Save(SquareRegisterPath(folder_));
+  } catch (const InOutError&) {
+    // The register is only a convenience; a full disk must not turn an
+    // orderly end into a crash.
+  }
+}
+
+void Program::Show() {
+  splash_->hide();
+  main_->show();
+  if (loaded_.file_missing) {
+    QTimer::singleShot(0, main_.get(), [this] {
+      QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
+                            ToQString(MissingLanguageFileText(loaded_.file_name)));
+      main_->close();
+    });
+  }
+}
+
+}  // namespace pexo::ui

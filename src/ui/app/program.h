@@ -1,0 +1,56 @@
+// The running program: the register of dealt squares, the language, the
+// windows and what they share, wired together as the process runs them.
+// The process entry makes one and runs the event loop; tests make it over a
+// folder and a clock of their own.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_context.h"
+#include "data/square_register.h"
+#include "language/language.h"
+
+namespace pexo::ui {
+
+class HelpLibrary;
+class TForm_about;
+class TForm_hry;
+class TForm_konfiguracia;
+class TForm_main;
+class TForm_splash;
+
+class Program {
+ public:
+  // Reads the register, the settings and the language of `folder`.
+  Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument);
+  // The orderly end: the settings window writes the settings with the best
+  // time and the language, then the register is written.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Shows the main window. Without its language file the program cannot
+  // speak: it says so in Slovak and closes the main window, which ends it.
+  void Show();
+
+  TForm_main& mainWindow() { return *main_; }
+
+ private:
+  std::filesystem::path folder_;
+  SquareRegister squares_;
+  Language language_;
+  LanguageLoadResult loaded_;
+  AppContext context_;
+  // The splash shows while the windows are made; its dots mark the stages.
+  std::unique_ptr<TForm_splash> splash_;
+  std::unique_ptr<TForm_main> main_;
+  std::unique_ptr<TForm_konfiguracia> settings_;
+  std::unique_ptr<TForm_about> about_;
+  std::unique_ptr<TForm_hry> history_;
+  // Loaded at the first help request, so the start stays quick.
+  std::unique_ptr<HelpLibrary> help_;
+};
+
+}  // namespace pexo::ui

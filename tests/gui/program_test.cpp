@@ -1,0 +1,110 @@
+// The whole program over a folder of its own, wired as the process runs it:
+// a win reaches the history file and the best time, the best time survives a
+// restart, and a missing language file ends the program with its message.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/program.h"
+#include "core/main_f.h"
+#include "data/history.h"
+#include "gui_support.h"
+
+using namespace pexo;
+using namespace pexo::ui;
+using namespace pexo::test;
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    folder_ = dir_->path().toStdString();
+    for (const char* name : {"DEF", "INI", "SAV", "DAT"}) std::filesystem::create_directories(folder_ / name);
+    std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_svk.ini",
+                               folder_ / "INI" / "texty_svk.ini");
+    WriteRowSumType(folder_ / "DEF" / "riadky.df5");
+  }
+
+  void winIsRecordedAndTheBestTimeSurvivesARestart() {
+    const std::filesystem::path history = folder_ / "DAT" / "hry.dat";
+    {
+      Program program(folder_, clock_, QString());
+      program.Show();
+      TForm_main& w = program.mainWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("-"));
+      QVERIFY(Win(w, "Peter", 42));
+      const std::optional<std::vector<HistoryRecord>> records = ReadHistory(history);
+      QVERIFY(records && records->size() == 1);
+      const HistoryRecord& record = records->front();
+      QCOMPARE(record.gameTypeId, std::int64_t{4242});
+      QCOMPARE(record.gameName, std::string("Riadky"));
+      QCOMPARE(record.playerName, std::string("Peter"));
+      QCOMPARE(record.finishedAt, clock_.Now());
+      QCOMPARE(FormatLongTime(record.duration), std::string("0:00:42"));
+      QCOMPARE(record.errorCount, std::uint32_t{0});
+      QCOMPARE(std::filesystem::file_size(history), std::uintmax_t{104});
+    }
+
+    // The next run shows the best time; a slower win keeps it and adds a record.
+    Program again(folder_, clock_, QString());
+    again.Show();
+    TForm_main& w = again.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:42"));
+    QVERIFY(Win(w, "Jana", 50));
+    QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:42"));
+    QCOMPARE(std::filesystem::file_size(history), std::uintmax_t{208});
+    QCOMPARE(ReadHistory(history)->back().playerName, std::string("Jana"));
+  }
+
+  void missingLanguageFileEndsTheProgramWithItsMessage() {
+    std::filesystem::remove(folder_ / "INI" / "texty_svk.ini");
+    Program program(folder_, clock_, QString());
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    program.Show();
+    TForm_main& w = program.mainWindow();
+    QTRY_COMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, QStringLiteral("Chyba"));
+    QCOMPARE(shown[0].text, QStringLiteral("Subor texty_svk.ini neexistuje!"));
+    QCOMPARE(shown[0].icon, QMessageBox::Critical);
+    QTRY_VERIFY(!w.isVisible());
+  }
+
+  void cleanup() {
+    StopAnsweringDialogs();
+    dir_.reset();
+  }
+
+ private:
+  // Deals, starts as `player`, lets `seconds` pass, enters the solution and
+  // runs the board check, which wins; true when the win message was shown.
+  bool Win(TForm_main& w, const char* player, int seconds) {
+    w.findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(QString::fromLatin1(player));
+    w.findChild<QPushButton*>("Button1")->click();
+    clock_.AdvanceMs(seconds * 1000LL);
+    w.Timer1Timer();
+    const Board& board = w.game().GetBoard();
+    for (int i = 0; i < kCellCount; ++i)
+      if (board.givens[static_cast<std::size_t>(i)] == 0)
+        w.game().CellChanged(CodeOfIndex(i), std::to_string(board.solution[static_cast<std::size_t>(i)]));
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    w.Timer3Timer();
+    return shown.size() == 1 && shown[0].text.endsWith(QStringLiteral(" 0:00:%1").arg(seconds)) &&
+           !w.game().GameRunning();
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::filesystem::path folder_;
+  ManualClock clock_{EncodeDateTime({2026, 5, 4, 10, 0, 0, 0})};
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"
