@@ -10,7 +10,7 @@ packages=(
   # engine libraries
   libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
   # windows
-  qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
+  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)

@@ -48,10 +48,15 @@ char32_t NextFolded(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::filesystem::path ProgramFolder() {
+std::filesystem::path ExecutablePath() {
   std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return std::filesystem::current_path(ec);
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+std::filesystem::path ProgramFolder() {
+  const std::filesystem::path exe = ExecutablePath();
+  std::error_code ec;
+  if (exe.empty()) return std::filesystem::current_path(ec);
   return exe.parent_path();
 }
 

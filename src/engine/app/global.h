@@ -34,6 +34,8 @@ inline constexpr std::string_view ProgramVersion = PEXO_VERSION;
 // The folder of the running executable (from /proc/self/exe), never the
 // working directory. Every data folder lies beside it.
 std::filesystem::path ProgramFolder();
+// The full path of the running executable (empty when the system does not tell).
+std::filesystem::path ExecutablePath();
 
 // The program's data folders, one spelling each.
 namespace folders {

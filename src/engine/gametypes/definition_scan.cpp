@@ -1,6 +1,7 @@
 #include "gametypes/definition_scan.h"
 
 #include "app/global.h"
+#include "data/definition_container.h"
 
 #include <algorithm>
 #include <system_error>
@@ -24,9 +25,9 @@ bool ListingOrder(const std::string& a, const std::string& b) {
   return folded != 0 ? folded < 0 : a < b;
 }
 
-}  // namespace
-
-std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder) {
+// The "*.df5" entries of `folder` that are not folders, hidden ones
+// included, in the order the file system lists them.
+std::vector<std::string> DefinitionFileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
@@ -39,6 +40,20 @@ std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& fold
     if (it->is_directory(type_ec)) continue;
     names.push_back(name);
   }
+  return names;
+}
+
+}  // namespace
+
+void CheckDefinitionsAtStart(const std::filesystem::path& folder, const std::function<void()>& listed) {
+  const std::vector<std::string> names = DefinitionFileNames(folder);
+  if (listed) listed();
+  DefinitionBytes record{};
+  for (const std::string& name : names) ReadDefinitionFile(folder / name, record);
+}
+
+std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder) {
+  std::vector<std::string> names = DefinitionFileNames(folder);
   std::sort(names.begin(), names.end(), ListingOrder);
 
   std::vector<GameTypeItem> items;

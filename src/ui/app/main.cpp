@@ -1,27 +1,17 @@
-// Process entry of the game: the data folders, the program's windows over the
-// system clock, and the event loop.
-#include <filesystem>
+// Process entry of the game: the application object, the start of the
+// program, the event loop and the orderly end.
+#include <QApplication>
 
 #include "app/application.h"
 #include "app/artwork.h"
 #include "app/fonts.h"
-#include "app/program.h"
+#include "app/global.h"
+#include "app/start_up.h"
+#include "app/termination_signals.h"
 #include "app/text_codec.h"
 
 using namespace pexo;
 using namespace pexo::ui;
-
-namespace {
-
-void CreateDataFolders(const std::filesystem::path& folder) {
-  for (std::string_view name : {folders::Def, folders::Ini, folders::Sav, folders::Hlp, folders::Dat, folders::Tmp,
-                                folders::Log}) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder / name, ec);
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   Application app(argc, argv);
@@ -30,13 +20,12 @@ int main(int argc, char** argv) {
   // user's locale, as the Windows desktop keeps it.
   SetAnsiCodePage(AnsiCodePageOfLocale(UserLocaleName()));
   QApplication::setWindowIcon(ProgramIcon());
+  TerminationSignals endOnSignal;
 
   const std::filesystem::path folder = ProgramFolder();
-  CreateDataFolders(folder);
   SystemClock clock;
-  // Destroyed when the event loop has returned: its end writes the settings
-  // and the register.
-  Program program(folder, clock, argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
-  program.Show();
-  return app.exec();
+  StartUp start(folder, ExecutablePath().string(), clock,
+                argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+  if (const std::optional<int> early = start.Begin()) return *early;
+  return start.End(app.exec());
 }

@@ -12,12 +12,15 @@
 #include "language/translate_window.h"
 #include "windows/about_f.h"
 #include "windows/help_library.h"
-#include "windows/splash_f.h"
 
 namespace pexo::ui {
 
-Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument)
+Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
+                 const std::function<void()>& stageDone)
     : folder_(folder), language_(folder) {
+  const auto dot = [&stageDone] {
+    if (stageDone) stageDone();
+  };
   squares_.Load(SquareRegisterPath(folder_));
 
   context_.programFolder = folder_;
@@ -29,21 +32,25 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   context_.commandLineArgument = std::move(commandLineArgument);
   context_.language = &language_;
 
-  splash_ = std::make_unique<TForm_splash>(context_.texts);
-  splash_->AppendDot();
-  splash_->show();
-  splash_->repaint();
-
+  // The windows, in the order their steps of the start make them; each
+  // stage marks one more dot on the splash.
   main_ = std::make_unique<TForm_main>(context_);
   // Created after the main window, destroyed before it: its end writes the settings.
   settings_ = std::make_unique<TForm_konfiguracia>(folder_, context_.translate, [&clock] { return clock.Now(); },
                                                    main_.get());
   loaded_ = language_.LoadLanguage(settings_->settings().languageIndex);
   UseQtTranslations(language_.LanguageIndex());
-  splash_->AppendDot();
+  dot();
+  dot();
+  main_->solutionWindow();
+  dot();
+  main_->pauseWindow();
+  dot();
   about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
+  dot();
   history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
-  splash_->AppendDot();
+  dot();
+  dot();
 
   help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
   context_.showHelp = [this](int topic) {
@@ -67,6 +74,12 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
 }
 
 Program::~Program() {
+  DestroyWindows();
+  SaveRegister();
+}
+
+void Program::DestroyWindows() {
+  if (!main_) return;
   settings_->settings().bestTime = main_->game().BestTime();
   settings_->settings().languageIndex = language_.LanguageIndex();
   history_.reset();
@@ -74,7 +87,11 @@ Program::~Program() {
   help_.reset();
   settings_.reset();
   main_.reset();
-  splash_.reset();
+}
+
+void Program::SaveRegister() {
+  if (registerSaved_) return;
+  registerSaved_ = true;
   try {
     squares_.Save(SquareRegisterPath(folder_));
   } catch (const InOutError&) {
@@ -84,7 +101,6 @@ Program::~Program() {
 }
 
 void Program::Show() {
-  splash_->hide();
   main_->show();
   if (loaded_.file_missing) {
     QTimer::singleShot(0, main_.get(), [this] {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -19,14 +20,17 @@ class TForm_about;
 class TForm_hry;
 class TForm_konfiguracia;
 class TForm_main;
-class TForm_splash;
 
 class Program {
  public:
-  // Reads the register, the settings and the language of `folder`.
-  Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument);
-  // The orderly end: the settings window writes the settings with the best
-  // time and the language, then the register is written.
+  // Reads the register, the settings and the language of `folder` and makes
+  // the windows, last created first: the main window, the settings (reading
+  // the settings file and the language), the solution, pause, about and
+  // solved-puzzles windows. `stageDone` runs after each stage of that (seven
+  // times), for the splash window's dots.
+  Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
+          const std::function<void()>& stageDone = {});
+  // The orderly end, when the steps below have not run yet.
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -37,20 +41,26 @@ class Program {
 
   TForm_main& mainWindow() { return *main_; }
 
+  // The end of the program, in two steps with the instance guard's between
+  // them: the windows go, last created first (the settings window writes the
+  // settings with the best time and the language); then the register of
+  // dealt squares is written.
+  void DestroyWindows();
+  void SaveRegister();
+
  private:
   std::filesystem::path folder_;
   SquareRegister squares_;
   Language language_;
   LanguageLoadResult loaded_;
   AppContext context_;
-  // The splash shows while the windows are made; its dots mark the stages.
-  std::unique_ptr<TForm_splash> splash_;
   std::unique_ptr<TForm_main> main_;
   std::unique_ptr<TForm_konfiguracia> settings_;
   std::unique_ptr<TForm_about> about_;
   std::unique_ptr<TForm_hry> history_;
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
+  bool registerSaved_ = false;
 };
 
 }  // namespace pexo::ui

@@ -99,15 +99,25 @@ TForm_main::TForm_main(AppContext& context, QWidget* parent)
   createBoard();
   createRightSide();
   createTimers();
-  solution_ = new TForm_riesenie5x5(this);
-  pause_ = new TForm_pauzicka(context_, this);
-  connect(solution_, &TForm_riesenie5x5::closed, this, [this] { Ukazriesenie261->setChecked(false); });
   // The client area is 785 x 400 below the menu; the window cannot be resized.
   centralWidget()->setFixedSize(785, 400);
   setFixedSize(785, 400 + menuBar()->sizeHint().height());
 }
 
 TForm_main::~TForm_main() = default;
+
+TForm_riesenie5x5* TForm_main::solutionWindow() {
+  if (!solution_) {
+    solution_ = new TForm_riesenie5x5(this);
+    connect(solution_, &TForm_riesenie5x5::closed, this, [this] { Ukazriesenie261->setChecked(false); });
+  }
+  return solution_;
+}
+
+TForm_pauzicka* TForm_main::pauseWindow() {
+  if (!pause_) pause_ = new TForm_pauzicka(context_, this);
+  return pause_;
+}
 
 QString TForm_main::text(int id) const { return ToQString(context_.texts(id)); }
 
@@ -461,7 +471,7 @@ void TForm_main::refreshStatus() {
 }
 
 void TForm_main::hideSolution() {
-  if (solution_->isVisible()) solution_->hide();
+  if (solutionWindow()->isVisible()) solutionWindow()->hide();
   Ukazriesenie261->setChecked(false);
 }
 
@@ -644,7 +654,7 @@ void TForm_main::Button1Click() {
     if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
   }
   if (game_.FinishStart(answer) == Game::StartResult::Started) {
-    if (pause_->isVisible()) pause_->reject();
+    if (pauseWindow()->isVisible()) pauseWindow()->reject();
     hideSolution();
     refreshStatus();
   } else {
@@ -656,7 +666,7 @@ void TForm_main::Button1Click() {
 void TForm_main::Button2Click() {
   game_.Stop();
   hideSolution();
-  if (pause_->isVisible()) pause_->reject();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
   refreshCells();
   refreshStatus();
 }
@@ -665,9 +675,9 @@ void TForm_main::Button3Click() {
   hideSolution();
   game_.BeginPause();
   refreshStatus();
-  pause_->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
-  const bool ok = pause_->exec() == QDialog::Accepted;
-  game_.EndPause(ok ? pause_->TakenOffMs() : 0);
+  pauseWindow()->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
+  const bool ok = pauseWindow()->exec() == QDialog::Accepted;
+  game_.EndPause(ok ? pauseWindow()->TakenOffMs() : 0);
   refreshStatus();
 }
 
@@ -688,7 +698,7 @@ void TForm_main::Timer3Timer() {
   refreshMessages();
   if (!outcome.won) return;
   hideSolution();
-  if (pause_->isVisible()) pause_->reject();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
   refreshCells();
   refreshStatus();
   QMessageBox box(QMessageBox::Information, text(text_id::SolvedCaption), ToQString(outcome.winMessage),
@@ -709,14 +719,14 @@ void TForm_main::Subor11Click() {
 void TForm_main::Ukazriesenie261Click() {
   // The item's check mark has already flipped when this runs.
   if (!Ukazriesenie261->isChecked()) {
-    solution_->hide();
+    solutionWindow()->hide();
     return;
   }
   const QRect main = frameGeometry();
-  const QSize size = solution_->frameGeometry().size();
-  solution_->move(main.left() + main.width() / 2 + size.width() / 6,
+  const QSize size = solutionWindow()->frameGeometry().size();
+  solutionWindow()->move(main.left() + main.width() / 2 + size.width() / 6,
                   main.top() + main.height() / 2 - size.height() / 2);
-  solution_->ShowBoard(game_.GetBoard(), context_.translate);
+  solutionWindow()->ShowBoard(game_.GetBoard(), context_.translate);
 }
 
 // ---------------------------------------------------------------- saved games
@@ -728,7 +738,7 @@ void TForm_main::Ulozithru31Click() {
   for (const QString& line : noteLines) notes.push_back(ToStdString(line));
   game_.PrepareSave(notes);
   hideSolution();
-  if (pause_->isVisible()) pause_->reject();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
   refreshCells();
   refreshStatus();
 

@@ -35,8 +35,10 @@ class TForm_main : public QMainWindow {
   ~TForm_main() override;
 
   Game& game() { return game_; }
-  TForm_riesenie5x5* solutionWindow() const { return solution_; }
-  TForm_pauzicka* pauseWindow() const { return pause_; }
+  // The solution and pause windows, made at their own step of the start (or
+  // at first use).
+  TForm_riesenie5x5* solutionWindow();
+  TForm_pauzicka* pauseWindow();
 
   // The handlers, callable by name from tests as the player's actions.
   void Novahra21Click();

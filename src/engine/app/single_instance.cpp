@@ -1,0 +1,160 @@
+#include "app/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "data/record_io.h"
+#include "data/streams.h"
+
+namespace pexo {
+namespace {
+
+// Open-file-description locks on two bytes past the record: the first is
+// held exclusively while a copy reads and changes the record, the second is
+// held shared by every admitted copy for as long as it runs. Such locks
+// belong to the open file, so they also keep two guards of one process apart.
+constexpr off_t kGuardByte = 64;
+constexpr off_t kLiveByte = 65;
+constexpr std::size_t kRecordSize = 8;
+
+bool Lock(int fd, short type, off_t byte, bool wait) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  for (;;) {
+    if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    if (!wait && (errno == EAGAIN || errno == EACCES)) return false;
+    throw SystemError(errno);
+  }
+}
+
+std::string HexOf(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+SystemError::SystemError(int code)
+    : std::runtime_error("System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code)), code_(code) {}
+
+std::filesystem::path RuntimeFolder() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(runtime, ec)) return runtime;
+  }
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path("/tmp") : temp;
+}
+
+InstanceGuard::InstanceGuard(std::filesystem::path runtimeFolder) : runtimeFolder_(std::move(runtimeFolder)) {}
+
+InstanceGuard::~InstanceGuard() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+InstanceAnswer InstanceGuard::IsAlreadyRunning(std::string_view executablePath, std::uint32_t ownerWindow,
+                                               int maximum) {
+  countedHere_ = true;
+  name_.clear();
+  std::copy_if(executablePath.begin(), executablePath.end(), std::back_inserter(name_),
+               [](char c) { return c != '/' && c != '\\'; });
+  // The record's file is named after a digest of the name: paths may be
+  // longer than a file name can be.
+  const auto digest = Md5(std::span(reinterpret_cast<const std::uint8_t*>(name_.data()), name_.size()));
+  const std::filesystem::path file = runtimeFolder_ / ("pexo_oxep-" + HexOf(digest) + ".instance");
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) throw SystemError(errno);
+
+  InstanceAnswer answer;
+  LockGuard();
+  try {
+    if (Lock(fd_, F_WRLCK, kLiveByte, false)) {
+      // No running copy holds the record: it is new, whatever an earlier
+      // copy that ended abnormally left in it.
+      WriteRecord({ownerWindow, 1});
+      Lock(fd_, F_RDLCK, kLiveByte, false);
+    } else {
+      InstanceRecord record = ReadRecord();
+      if (record.instanceCount < maximum) {
+        record.ownerWindow = ownerWindow;
+        ++record.instanceCount;
+        WriteRecord(record);
+        Lock(fd_, F_RDLCK, kLiveByte, true);
+      } else {
+        countedHere_ = false;
+        answer = {true, record.ownerWindow};
+      }
+    }
+  } catch (...) {
+    UnlockGuard();
+    throw;
+  }
+  UnlockGuard();
+  if (answer.alreadyRunning) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  return answer;
+}
+
+void InstanceGuard::SetOwnerWindow(std::uint32_t ownerWindow) {
+  if (fd_ < 0 || !countedHere_) return;
+  LockGuard();
+  InstanceRecord record = ReadRecord();
+  record.ownerWindow = ownerWindow;
+  WriteRecord(record);
+  UnlockGuard();
+}
+
+void InstanceGuard::EndStep() {
+  if (fd_ >= 0 && countedHere_) {
+    LockGuard();
+    InstanceRecord record = ReadRecord();
+    --record.instanceCount;
+    WriteRecord(record);
+    UnlockGuard();
+  }
+  // Closing the file drops this copy's hold on the record.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  name_.clear();
+}
+
+InstanceRecord InstanceGuard::Record() const { return fd_ >= 0 ? ReadRecord() : InstanceRecord{}; }
+
+void InstanceGuard::LockGuard() const { Lock(fd_, F_WRLCK, kGuardByte, true); }
+void InstanceGuard::UnlockGuard() const { Lock(fd_, F_UNLCK, kGuardByte, false); }
+
+InstanceRecord InstanceGuard::ReadRecord() const {
+  std::uint8_t bytes[kRecordSize] = {};
+  // A short record (a new file) reads as zeros.
+  if (::pread(fd_, bytes, kRecordSize, 0) < 0) throw SystemError(errno);
+  return {ReadLE<std::uint32_t>(bytes, 0), ReadLE<std::int32_t>(bytes, 4)};
+}
+
+void InstanceGuard::WriteRecord(const InstanceRecord& record) const {
+  std::uint8_t bytes[kRecordSize];
+  WriteLE<std::uint32_t>(bytes, 0, record.ownerWindow);
+  WriteLE<std::int32_t>(bytes, 4, record.instanceCount);
+  if (::pwrite(fd_, bytes, kRecordSize, 0) != static_cast<ssize_t>(kRecordSize)) throw SystemError(errno);
+}
+
+}  // namespace pexo

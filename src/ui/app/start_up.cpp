@@ -1,0 +1,110 @@
+#include "app/start_up.h"
+
+#include <QMessageBox>
+#include <QThread>
+
+#include "app/app_context.h"
+#include "app/global.h"
+#include "app/program.h"
+#include "app/x11_window.h"
+#include "core/main_f.h"
+#include "gametypes/definition_scan.h"
+#include "windows/splash_f.h"
+
+namespace pexo::ui {
+namespace {
+
+// A message box without an owner window, as the start shows its failures.
+void StartError(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("StartError"));
+  box.exec();
+}
+
+const QString kOnceError = QStringLiteral("Exename once error!");
+
+}  // namespace
+
+void CreateDataFolders(const std::filesystem::path& programFolder) {
+  for (std::string_view name : {folders::Def, folders::Ini, folders::Sav, folders::Hlp, folders::Dat, folders::Tmp,
+                                folders::Log}) {
+    std::error_code ec;
+    std::filesystem::create_directories(programFolder / name, ec);
+  }
+}
+
+StartUp::StartUp(std::filesystem::path programFolder, std::string executablePath, const Clock& clock,
+                 QString commandLineArgument, std::filesystem::path runtimeFolder)
+    : folder_(std::move(programFolder)),
+      executablePath_(std::move(executablePath)),
+      clock_(clock),
+      argument_(std::move(commandLineArgument)),
+      guard_(std::move(runtimeFolder)) {}
+
+StartUp::~StartUp() {
+  if (!ended_) EndSteps();
+}
+
+std::optional<int> StartUp::Begin() {
+  // 1. Single instance; nothing is written before this.
+  if (const InstanceAnswer answer = guard_.IsAlreadyRunning(executablePath_, 0, 1); answer.alreadyRunning) {
+    if (X11WindowMinimised(answer.ownerWindow)) StartError(kOnceError);
+    StartError(kOnceError);
+    ended_ = true;
+    guard_.EndStep();
+    return kExitAlreadyRunning;
+  }
+
+  // 2. The splash with its first dot; each dot is painted before the next
+  // stage runs, since no event loop runs yet.
+  splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
+  splash_->AppendDot();
+  splash_->show();
+  splash_->repaint();
+  QThread::msleep(10);
+
+  // 3-5. The folders, then the application (made before all this).
+  CreateDataFolders(folder_);
+  splash_->AppendDot();
+  splash_->AppendDot();
+
+  // 6-7. The windows: dots 4 to 10.
+  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this] { splash_->AppendDot(); });
+
+  // 8. Every game-type file is decoded once: dots 11 and 12.
+  try {
+    CheckDefinitionsAtStart(folder_ / folders::Def, [this] { splash_->AppendDot(); });
+    splash_->AppendDot();
+  } catch (const std::exception& error) {
+    splash_->hide();
+    StartError(QStringLiteral("INIT (1) error: ") + QString::fromUtf8(error.what()));
+    EndSteps();
+    return kExitDefinitionScan;
+  }
+
+  // 9. Dot 13, and the splash goes.
+  splash_->AppendDot();
+  splash_->hide();
+
+  // 10. The main window; the event loop is the caller's.
+  program_->Show();
+  guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
+  return std::nullopt;
+}
+
+int StartUp::End(int loopResult) {
+  EndSteps();
+  return loopResult;
+}
+
+void StartUp::EndSteps() {
+  if (ended_) return;
+  ended_ = true;
+  if (program_) program_->DestroyWindows();
+  guard_.EndStep();
+  if (program_) program_->SaveRegister();
+  program_.reset();
+  splash_.reset();
+}
+
+}  // namespace pexo::ui

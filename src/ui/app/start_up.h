@@ -1,0 +1,66 @@
+// The start and the end of the program as a whole: the single-instance
+// check, the splash window with its thirteen dots, the data folders, the
+// windows, the check of every game-type file, and after the event loop the
+// windows' end and the end steps in reverse order.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/clock.h"
+#include "app/single_instance.h"
+
+namespace pexo::ui {
+
+class Program;
+class TForm_splash;
+
+// Exit codes of the process.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitUncaughtError = 1;
+inline constexpr int kExitDefinitionScan = 4;
+inline constexpr int kExitAlreadyRunning = 5;
+
+// The data folders beside the program, in the order they are made; a folder
+// that cannot be made is passed over.
+void CreateDataFolders(const std::filesystem::path& programFolder);
+
+class StartUp {
+ public:
+  // `executablePath` keys the single-instance guard; `runtimeFolder` holds
+  // its record (tests give their own).
+  StartUp(std::filesystem::path programFolder, std::string executablePath, const Clock& clock,
+          QString commandLineArgument, std::filesystem::path runtimeFolder = RuntimeFolder());
+  ~StartUp();
+  StartUp(const StartUp&) = delete;
+  StartUp& operator=(const StartUp&) = delete;
+
+  // Everything up to the event loop. Returns the exit code when the start
+  // ends early (another copy runs: 5, nothing written; a game-type file
+  // raised an error: 4, the end steps done); nothing when the main window
+  // is shown and the event loop may run.
+  std::optional<int> Begin();
+  // After the event loop: the windows go, last created first (the settings
+  // are written), this copy's place is given back, the register is written.
+  int End(int loopResult);
+
+  TForm_splash* splash() const { return splash_.get(); }
+  Program* program() const { return program_.get(); }
+
+ private:
+  void EndSteps();
+
+  std::filesystem::path folder_;
+  std::string executablePath_;
+  const Clock& clock_;
+  QString argument_;
+  InstanceGuard guard_;
+  std::unique_ptr<TForm_splash> splash_;
+  std::unique_ptr<Program> program_;
+  bool ended_ = false;
+};
+
+}  // namespace pexo::ui
