@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # engine libraries
   libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
+  # call stacks of the error report (libbacktrace itself comes with GCC's libgcc-12-dev)
+  libboost-stacktrace-dev libgcc-12-dev
   # windows
   qt6-base-dev libgl-dev fonts-dejavu-core
   # tests and benchmarks
@@ -16,7 +18,7 @@ packages=(
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)
   clang libclang-rt-14-dev
   # real-window tests and screenshots
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox
   # mail hand-over and opening web pages
   xdg-utils
 )
