@@ -82,7 +82,8 @@ TEST(ExceptionReportTest, TheReportHoldsItsSectionsInOrder) {
   data.exceptionThreadId = 10;
   data.mainStack = CurrentStack();
   data.display = {1280, 800, 24};
-  data.activeControls = {{"QLineEdit", "M1_R11"}, {"QWidget", "JvStandardPage2"}, {"pexo::ui::TForm_main", "Form_main"}};
+  data.activeControls = {
+      {"QLineEdit", "M1_R11"}, {"QWidget", "JvStandardPage2"}, {"pexo::ui::TForm_main", "Form_main"}};
 
   std::vector<std::string> lines = ReportHeader(data);
   EXPECT_EQ(lines[0], std::string(78, '-'));
@@ -102,8 +103,8 @@ TEST(ExceptionReportTest, TheReportHoldsItsSectionsInOrder) {
                                           "\nDisplay  : 1280x800 pixels, 24 bpp\n",
                                           "\nList of loaded modules:\n[",
                                           "\n           (no module version info)\n",
-                                          "\nActive Controls hierarchy:\nQLineEdit \"M1_R11\"\nQWidget \"JvStandardPage2\"\n"
-                                          "pexo::ui::TForm_main \"Form_main\"\n"};
+                                          "\nActive Controls hierarchy:\nQLineEdit \"M1_R11\"\n"
+                                          "QWidget \"JvStandardPage2\"\npexo::ui::TForm_main \"Form_main\"\n"};
   std::size_t at = 0;
   for (const std::string& part : order) {
     const std::size_t found = text.find(part, at);

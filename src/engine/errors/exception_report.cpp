@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
+#include <cxxabi.h>
+#include <typeinfo>
 
 #include "errors/exception_log.h"
 #include "errors/system_info.h"
@@ -43,6 +45,31 @@ void AddStack(std::vector<std::string>& lines, const char* title, const StackTra
 }
 
 }  // namespace
+
+ReportedError DescribeError(std::exception_ptr error) {
+  ReportedError reported;
+  reported.threadId = CurrentThreadId();
+  const void* object = nullptr;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    object = dynamic_cast<const void*>(&e);
+    reported.details.className = DemangledTypeName(typeid(e).name());
+    reported.details.message = e.what();
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    reported.details.className = type ? DemangledTypeName(type->name()) : "unknown";
+  }
+  // Other thrown objects cannot be told apart by address: the latest throw
+  // of their type is theirs.
+  const std::optional<ThrowRecord> record = RecordedThrow(object);
+  if (record && (object ? record->object == object : record->typeName == reported.details.className)) {
+    reported.details.address = record->address;
+    reported.threadId = record->threadId;
+    reported.stack = record->trace;
+  }
+  return reported;
+}
 
 std::string EnsureFullStop(std::string_view message) {
   std::string text(message);

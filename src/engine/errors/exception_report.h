@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,21 @@ struct ExceptionDetails {
   std::optional<std::string> message;
   CodeAddress address = 0;
 };
+
+// An error as caught, with what was recorded when it was thrown.
+struct ReportedError {
+  ExceptionDetails details;
+  long threadId = 0;
+  // The stack at the throw, when it was recorded.
+  std::optional<StackTrace> stack;
+};
+
+// Names the error held by `error` (its type, message and the address it was
+// thrown from) and finds its recorded stack.
+ReportedError DescribeError(std::exception_ptr error);
+
+// Language text of the mail subject of a report.
+inline constexpr int kMailSubjectTextId = 101;
 
 struct DisplayInfo {
   int width = 0, height = 0, bitsPerPixel = 0;

@@ -45,21 +45,26 @@ StackTrace CurrentStack() {
   return trace;
 }
 
+std::string ModuleFileName(CodeAddress address) {
+  Dl_info module{};
+  if (!dladdr(reinterpret_cast<void*>(address), &module) || !module.dli_fbase) return {};
+  std::string name = module.dli_fname ? std::filesystem::path(module.dli_fname).filename().string() : "";
+  std::error_code ec;
+  // The executable itself is named by an empty string.
+  if (name.empty()) name = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+  return name;
+}
+
 std::string FrameLine(CodeAddress address) {
   // A return address points behind its call; the call is what the line
   // table and the symbol table should describe.
   const CodeAddress call = address > 0 ? address - 1 : address;
-  std::string line;
   Dl_info module{};
-  if (dladdr(reinterpret_cast<void*>(call), &module) && module.dli_fbase) {
-    const auto base = reinterpret_cast<CodeAddress>(module.dli_fbase);
-    std::string name = module.dli_fname ? std::filesystem::path(module.dli_fname).filename().string() : "";
-    if (name.empty()) name = std::filesystem::read_symlink("/proc/self/exe").filename().string();
-    if (name.size() < 12) name.resize(12, ' ');
-    line = "(" + Hex(address - base - 4096) + ") {" + name + "}";
-  } else {
-    line = "(" + Hex(0) + ") {            }";
-  }
+  const bool found = dladdr(reinterpret_cast<void*>(call), &module) && module.dli_fbase;
+  const CodeAddress base = found ? reinterpret_cast<CodeAddress>(module.dli_fbase) : address - 4096;
+  std::string name = ModuleFileName(call);
+  if (name.size() < 12) name.resize(12, ' ');
+  std::string line = "(" + Hex(address - base - 4096) + ") {" + name + "}";
   line += " [" + Hex(address) + "]";
 
   const boost::stacktrace::frame frame(reinterpret_cast<const void*>(call));

@@ -48,6 +48,10 @@ StackTrace CurrentStack();
 // `address` is a return address: its call instruction is what is looked up.
 std::string FrameLine(CodeAddress address);
 
+// The file name of the module holding `address` ("pexo_oxep", "libc.so.6"),
+// or "" when no module holds it.
+std::string ModuleFileName(CodeAddress address);
+
 // Thread ids as the system counts them; the main thread's id is the process id.
 long CurrentThreadId();
 long MainThreadId();

@@ -154,7 +154,8 @@ std::vector<LoadedModule> LoadedModules() {
         auto& list = *static_cast<std::vector<LoadedModule>*>(data);
         std::uint64_t lowest = UINT64_MAX;
         for (int i = 0; i < info->dlpi_phnum; ++i)
-          if (info->dlpi_phdr[i].p_type == PT_LOAD) lowest = std::min<std::uint64_t>(lowest, info->dlpi_phdr[i].p_vaddr);
+          if (info->dlpi_phdr[i].p_type == PT_LOAD)
+            lowest = std::min<std::uint64_t>(lowest, info->dlpi_phdr[i].p_vaddr);
         if (lowest == UINT64_MAX) return 0;
         LoadedModule module;
         module.preferredBase = lowest;

@@ -14,6 +14,7 @@
 #include "data/hry_f.h"
 #include "data/konfiguracia_f.h"
 #include "data/square_register.h"
+#include "errors/exception_handler.h"
 #include "language/language.h"
 #include "language/translate_window.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   context.texts = [&language](int id) { return language.LanguageText(id); };
   context.translate = [&language](QWidget* window) { TranslateWindow(window, language); };
   if (argc > 1) context.commandLineArgument = QString::fromLocal8Bit(argv[1]);
+  InstallExceptionHandler({folder, {}, context.texts, &clock});
 
   int exitCode = 0;
   {
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     settings.settings().bestTime = main.game().BestTime();
     settings.settings().languageIndex = language.LanguageIndex();
   }
+  RemoveExceptionHandler();
 
   try {
     squares.Save(SquareRegisterPath(folder));
