@@ -12,7 +12,7 @@ packages=(
   # call stacks of the error report (libbacktrace itself comes with GCC's libgcc-12-dev)
   libboost-stacktrace-dev libgcc-12-dev
   # windows
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)

@@ -41,7 +41,7 @@ StackTrace CurrentStack() {
   // Skip this function: the trace starts at its caller.
   const boost::stacktrace::stacktrace frames(1, 256);
   for (const boost::stacktrace::frame& frame : frames)
-    trace.frames.push_back(reinterpret_cast<CodeAddress>(frame.address()));
+    if (frame.address()) trace.frames.push_back(reinterpret_cast<CodeAddress>(frame.address()));
   return trace;
 }
 

@@ -57,7 +57,7 @@ ThrowRecord ToRecord(const RawRecord& raw) {
   std::size_t first = 0;
   while (first < raw.frameCount && reinterpret_cast<CodeAddress>(raw.frames[first]) != raw.address) ++first;
   if (first == raw.frameCount) first = 0;
-  for (std::size_t i = first; i < raw.frameCount; ++i)
+  for (std::size_t i = first; i < raw.frameCount && raw.frames[i]; ++i)
     record.trace.frames.push_back(reinterpret_cast<CodeAddress>(raw.frames[i]));
   return record;
 }

@@ -17,7 +17,6 @@
 #include <stdexcept>
 
 #include "app/app_context.h"
-#include "app/fonts.h"
 #include "app/global.h"
 #include "app/handler_guard.h"
 #include "errors/exception_handler.h"
@@ -85,7 +84,11 @@ TForm_exc::TForm_exc(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
-  setFont(PixelFont(11));
+  // MS Sans Serif is a narrow face: the notice's sentences fit on one line
+  // each only in a condensed stand-in.
+  QFont font(QStringLiteral("DejaVu Sans Condensed"));
+  font.setPixelSize(11);
+  setFont(font);
   setMinimumWidth(200);
   resize(kDesignWidth, kDesignHeight);
 
@@ -141,7 +144,9 @@ TForm_exc::TForm_exc(QWidget* parent) : QDialog(parent) {
 
 void TForm_exc::ShowException(std::exception_ptr error) {
   const ReportedError reported = DescribeError(error);
-  QPointer<QWidget> focused = QApplication::focusWidget();
+  // The control with the focus in the active window, if any.
+  QWidget* active = QApplication::activeWindow();
+  QPointer<QWidget> focused = active ? active->focusWidget() : QApplication::focusWidget();
   TForm_exc dialog;
   dialog.FLastActiveControl = focused;
   dialog.Fill(reported);
@@ -302,7 +307,8 @@ void TForm_exc::FitTextMemoScrollbars() {
 
 void TForm_exc::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  // The system's icon size: 32 pixels, whatever the style's message boxes use.
+  constexpr int size = 32;
   QPainter painter(this);
   painter.drawPixmap(TextMemo->x() - size - 15, TextMemo->y(),
                      style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
