@@ -82,7 +82,7 @@ std::optional<ThrowRecord> RecordedThrow(const void* object) {
 
 // The runtime declares it in its own namespace; the definition must match.
 namespace __cxxabiv1 {
-extern "C" [[noreturn]] void __cxa_throw(void* object, std::type_info* type, void (*destroy)(void*)) {
+extern "C" __attribute__((__noreturn__)) void __cxa_throw(void* object, std::type_info* type, void (*destroy)(void*)) {
   if (pexo::recording.load(std::memory_order_relaxed))
     pexo::Record(object, type, reinterpret_cast<pexo::CodeAddress>(__builtin_return_address(0)));
   using Real = void (*)(void*, std::type_info*, void (*)(void*));
