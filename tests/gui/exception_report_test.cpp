@@ -4,6 +4,7 @@
 // is a plain message, and the program goes on.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,6 +128,29 @@ class ExceptionReportTest : public QObject {
       dialog.accept();
     });
     button_->click();
+  }
+
+  void saveAppendsTheReportToTheChosenFile() {
+    const std::filesystem::path chosen = folder_ / "kept.log";
+    { std::ofstream(chosen, std::ios::binary) << "earlier\r\n"; }
+    QString report;
+    WhenReportIsBuilt([&](TForm_exc& dialog) {
+      report = dialog.ReportAsText();
+      QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(files);
+        QCOMPARE(files->windowTitle(), QStringLiteral("Save log as..."));
+        QVERIFY(files->selectedFiles().value(0).endsWith("/TEMP/pexo_oxep-vynimka-2026-05-04.log"));
+        files->selectFile(QString::fromStdString(chosen.string()));
+        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+      });
+      dialog.findChild<QPushButton*>("SaveBtn")->click();
+      dialog.accept();
+    });
+    button_->click();
+    const std::string saved = ReadAll(chosen);
+    QVERIFY(saved.starts_with("earlier\r\n\r\n" + std::string(78, '=')));
+    QVERIFY(saved.find(report.toStdString()) != std::string::npos);
   }
 
   void aSecondErrorIsAPlainMessage() {

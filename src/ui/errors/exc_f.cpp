@@ -136,6 +136,7 @@ TForm_exc::TForm_exc(QWidget* parent) : QDialog(parent) {
                            static_cast<QWidget*>(SaveBtn), static_cast<QWidget*>(DetailsBtn),
                            static_cast<QWidget*>(TextMemo), static_cast<QWidget*>(DetailsMemo)})
     control->installEventFilter(this);
+  installEventFilter(this);
 
   FFullHeight = kDesignHeight;
   SetDetailsVisible(false);

@@ -15,6 +15,7 @@ namespace pexo::ui {
 namespace {
 
 bool dialogShowing = false;
+std::terminate_handler previousTerminate = nullptr;
 
 std::filesystem::path ExecutablePath() {
   std::error_code ec;
@@ -52,10 +53,14 @@ void InstallExceptionHandler(ExceptionReportSetup setup) {
   if (setup.executablePath.empty()) setup.executablePath = ExecutablePath();
   Setup() = std::move(setup);
   SetThrowRecording(true);
-  std::set_terminate(&UncaughtError);
+  std::terminate_handler previous = std::set_terminate(&UncaughtError);
+  if (previous != &UncaughtError) previousTerminate = previous;
 }
 
-void RemoveExceptionHandler() { SetThrowRecording(false); }
+void RemoveExceptionHandler() {
+  SetThrowRecording(false);
+  std::set_terminate(previousTerminate);
+}
 
 const ExceptionReportSetup& ReportSetup() { return Setup(); }
 

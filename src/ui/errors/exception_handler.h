@@ -27,7 +27,7 @@ struct ExceptionReportSetup {
 // every throw from now on, and shows an error that escapes `main` as the
 // platform's "Application Error" box before ending with exit code 1.
 void InstallExceptionHandler(ExceptionReportSetup setup);
-// Stops recording; the report falls back to plain defaults.
+// Stops recording and gives uncaught errors back to the runtime.
 void RemoveExceptionHandler();
 
 const ExceptionReportSetup& ReportSetup();
