@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cxxabi.h>
-#include <typeinfo>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/app_context.h"
 #include "app/global.h"
@@ -44,6 +44,8 @@ ExceptionReportSetup& Setup() {
                     ToQString(reported.details.message.value_or(reported.details.className)));
   }
   if (qApp) QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+  // No destructors: the state they would tear down is what just failed.
+  std::fflush(nullptr);
   std::_Exit(1);
 }
 
