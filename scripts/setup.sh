@@ -9,8 +9,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   # engine libraries
   libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
+  # call stacks of the error report (libbacktrace itself comes with GCC's libgcc-12-dev)
+  libboost-stacktrace-dev libgcc-12-dev
   # windows
-  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core qt6-translations-l10n
+  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)

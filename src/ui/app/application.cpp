@@ -1,19 +1,18 @@
 #include "app/application.h"
 
-#include <QMessageBox>
-#include <exception>
+#include "errors/exception_handler.h"
 
 namespace pexo::ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  // The last net: handlers catch their own errors at their boundary (see
+  // app/handler_guard.h); what still gets through is reported here.
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    QMessageBox::critical(activeWindow(), QStringLiteral("Chyba"), QString::fromUtf8(error.what()));
   } catch (...) {
-    QMessageBox::critical(activeWindow(), QStringLiteral("Chyba"), QStringLiteral("Neznáma chyba"));
+    ReportCurrentException();
   }
   return false;
 }

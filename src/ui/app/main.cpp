@@ -9,6 +9,7 @@
 #include "app/start_up.h"
 #include "app/termination_signals.h"
 #include "app/text_codec.h"
+#include "errors/exception_handler.h"
 
 using namespace pexo;
 using namespace pexo::ui;
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
   SystemClock clock;
   StartUp start(folder, ExecutablePath().string(), clock,
                 argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
-  if (const std::optional<int> early = start.Begin()) return *early;
-  return start.End(app.exec());
+  // From here on every error is reported; one that leaves main ends in the
+  // "Application Error" box and exit code 1.
+  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.Text(id); }, &clock});
+  int exitCode = 0;
+  if (const std::optional<int> early = start.Begin())
+    exitCode = *early;
+  else
+    exitCode = start.End(app.exec());
+  RemoveExceptionHandler();
+  return exitCode;
 }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/handler_guard.h"
 #include "core/main_f.h"
 #include "data/file_io.h"
 #include "data/history.h"
@@ -58,9 +59,9 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   };
   context_.releaseHelp = [this] { help_->Release(settings_->settings()); };
   context_.showAbout = [this] { about_->exec(); };
-  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, context_.showHelp);
-  QObject::connect(history_.get(), &TForm_hry::helpRequested, context_.showHelp);
-  QObject::connect(about_.get(), &TForm_about::helpRequested, context_.showHelp);
+  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, Guarded(context_.showHelp));
+  QObject::connect(history_.get(), &TForm_hry::helpRequested, Guarded(context_.showHelp));
+  QObject::connect(about_.get(), &TForm_about::helpRequested, Guarded(context_.showHelp));
 
   context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
   context_.playerName = [this] { return settings_->playerName(); };

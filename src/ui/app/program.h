@@ -40,6 +40,7 @@ class Program {
   void Show();
 
   TForm_main& mainWindow() { return *main_; }
+  std::string Text(int id) const { return language_.LanguageText(id); }
 
   // The end of the program, in two steps with the instance guard's between
   // them: the windows go, last created first (the settings window writes the

@@ -9,6 +9,7 @@
 #include "app/x11_window.h"
 #include "core/main_f.h"
 #include "gametypes/definition_scan.h"
+#include "language/language.h"
 #include "windows/splash_f.h"
 
 namespace pexo::ui {
@@ -90,6 +91,10 @@ std::optional<int> StartUp::Begin() {
   program_->Show();
   guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
   return std::nullopt;
+}
+
+std::string StartUp::Text(int id) const {
+  return program_ ? program_->Text(id) : std::string(kMissingText);
 }
 
 int StartUp::End(int loopResult) {

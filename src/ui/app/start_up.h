@@ -47,6 +47,9 @@ class StartUp {
   // are written), this copy's place is given back, the register is written.
   int End(int loopResult);
 
+  // A language text, once the language is loaded ("-text-" before).
+  std::string Text(int id) const;
+
   TForm_splash* splash() const { return splash_.get(); }
   Program* program() const { return program_.get(); }
 

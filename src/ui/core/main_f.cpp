@@ -28,6 +28,7 @@
 
 #include "app/ansi_text.h"
 #include "app/fonts.h"
+#include "app/handler_guard.h"
 #include "app/help_popup.h"
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
@@ -109,7 +110,7 @@ TForm_main::~TForm_main() = default;
 TForm_riesenie5x5* TForm_main::solutionWindow() {
   if (!solution_) {
     solution_ = new TForm_riesenie5x5(this);
-    connect(solution_, &TForm_riesenie5x5::closed, this, [this] { Ukazriesenie261->setChecked(false); });
+    connect(solution_, &TForm_riesenie5x5::closed, this, Guarded([this] { Ukazriesenie261->setChecked(false); }));
   }
   return solution_;
 }
@@ -178,7 +179,8 @@ void TForm_main::createBoard() {
                         kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
       cell->setEnabled(false);
       cell->installEventFilter(this);
-      connect(cell, &QLineEdit::textEdited, this, [this, cell](const QString& t) { M1_R11Change(cell, t); });
+      connect(cell, &QLineEdit::textEdited, this,
+              Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
       cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
     }
 
@@ -223,9 +225,9 @@ void TForm_main::createRightSide() {
   Button1 = button("Button1", QStringLiteral("Zacat hru~15"), 368, 3, 92, 42);
   Button2 = button("Button2", QStringLiteral("Skoncit hru~16"), 464, 3, 170, 42);
   Button3 = button("Button3", QStringLiteral("Pauzicka~17"), 368, 49, 266, 30);
-  connect(Button1, &QPushButton::clicked, this, &TForm_main::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm_main::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm_main::Button3Click);
+  connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm_main::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm_main::Button2Click));
+  connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm_main::Button3Click));
 
   auto rightAligned = [](QLabel* label, int width) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -293,15 +295,15 @@ void TForm_main::createMenus() {
       MakeItem(Subor11, "Ukazvyriesenehlavolamy1391", QStringLiteral("Ukaz vyriesene hlavolamy~139"));
   Subor11->addSeparator();
   Koniecprogramu51 = MakeItem(Subor11, "Koniecprogramu51", QStringLiteral("Koniec programu~5"));
-  connect(Subor11, &QMenu::aboutToShow, this, &TForm_main::Subor11Click);
-  connect(Novahra21, &QAction::triggered, this, &TForm_main::Novahra21Click);
-  connect(Ulozithru31, &QAction::triggered, this, &TForm_main::Ulozithru31Click);
-  connect(Nacitathru41, &QAction::triggered, this, &TForm_main::Nacitathru41Click);
-  connect(Ukazriesenie261, &QAction::triggered, this, &TForm_main::Ukazriesenie261Click);
+  connect(Subor11, &QMenu::aboutToShow, this, Guarded(this, &TForm_main::Subor11Click));
+  connect(Novahra21, &QAction::triggered, this, Guarded(this, &TForm_main::Novahra21Click));
+  connect(Ulozithru31, &QAction::triggered, this, Guarded(this, &TForm_main::Ulozithru31Click));
+  connect(Nacitathru41, &QAction::triggered, this, Guarded(this, &TForm_main::Nacitathru41Click));
+  connect(Ukazriesenie261, &QAction::triggered, this, Guarded(this, &TForm_main::Ukazriesenie261Click));
   connect(Koniecprogramu51, &QAction::triggered, this, &QWidget::close);
-  connect(Ukazvyriesenehlavolamy1391, &QAction::triggered, this, [this] {
+  connect(Ukazvyriesenehlavolamy1391, &QAction::triggered, this, Guarded([this] {
     if (context_.showHistory) context_.showHistory();
-  });
+  }));
 
   TypHry = bar->addMenu(QStringLiteral("Typ hry~6"));
   TypHry->setObjectName(QStringLiteral("TypHry"));
@@ -318,24 +320,26 @@ void TForm_main::createMenus() {
     item->setCheckable(true);
     item->setProperty("Tag", 0);
     difficultyGroup->addAction(item);
-    connect(item, &QAction::triggered, this, [this, level] { Lahka1Click(level); });
+    connect(item, &QAction::triggered, this, Guarded([this, level] { Lahka1Click(level); }));
     difficultyItems_[i] = item;
   }
   difficultyItems_[kMediumDifficulty]->setChecked(true);
   // A level is offered when the game type gives it cells to reveal.
-  connect(Obtiaznost301, &QMenu::aboutToShow, this, [this] {
+  connect(Obtiaznost301, &QMenu::aboutToShow, this, Guarded([this] {
     for (int level = 0; level < kDifficultyCount; ++level)
       difficultyItems_[static_cast<std::size_t>(level)]->setVisible(game_.DifficultyOffered(level));
-  });
+  }));
 
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
   program->setObjectName(QStringLiteral("Program71"));
-  connect(MakeItem(program, "Oprograme81", QStringLiteral("O programe~8")), &QAction::triggered, this, [this] {
-    if (context_.showAbout) context_.showAbout();
-  });
-  connect(MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10")), &QAction::triggered, this, [this] {
-    if (context_.showSettings) context_.showSettings();
-  });
+  connect(MakeItem(program, "Oprograme81", QStringLiteral("O programe~8")), &QAction::triggered, this,
+          Guarded([this] {
+            if (context_.showAbout) context_.showAbout();
+          }));
+  connect(MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10")), &QAction::triggered, this,
+          Guarded([this] {
+            if (context_.showSettings) context_.showSettings();
+          }));
   MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
   MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
            QStringLiteral("Kontrola aktualnosti verzie programu~81"));
@@ -345,13 +349,13 @@ void TForm_main::createMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
   help->setObjectName(QStringLiteral("Pomoc131"));
-  const auto showHelp = [this] {
+  const auto showHelp = Guarded([this] {
     if (context_.showHelp) context_.showHelp(0);
-  };
+  });
   connect(MakeItem(help, "Pomockprogramu791", QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
           showHelp);
   connect(MakeItem(help, "WWWstrankaprogramu801", QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
-          this, &OpenWebPage);
+          this, Guarded(&OpenWebPage));
 
   QMenu* hidden = bar->addMenu(QStringLiteral("N2"));
   hidden->setObjectName(QStringLiteral("N2"));
@@ -373,10 +377,10 @@ void TForm_main::createTimers() {
   Timer3 = timer("Timer3", 1000);
   Timer4 = timer("Timer4", 1000);
   Timer4->setSingleShot(true);
-  connect(Timer1, &QTimer::timeout, this, &TForm_main::Timer1Timer);
-  connect(Timer2, &QTimer::timeout, this, &TForm_main::Timer2Timer);
-  connect(Timer3, &QTimer::timeout, this, &TForm_main::Timer3Timer);
-  connect(Timer4, &QTimer::timeout, this, &TForm_main::Timer4Timer);
+  connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer1Timer));
+  connect(Timer2, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer2Timer));
+  connect(Timer3, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer3Timer));
+  connect(Timer4, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer4Timer));
 }
 
 // ---------------------------------------------------------------- showing
@@ -385,7 +389,7 @@ void TForm_main::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  FormShow();
+  RunGuarded([this] { FormShow(); });
 }
 
 void TForm_main::FormShow() {
@@ -486,7 +490,7 @@ void TForm_main::buildGameTypeMenu() {
     item->setData(ToQString(found.fileName));  // the file name within DEF
     item->setProperty("Tag", found.tag);
     gameTypeGroup_->addAction(item);
-    connect(item, &QAction::triggered, this, [this, item] { x1Click(item); });
+    connect(item, &QAction::triggered, this, Guarded([this, item] { x1Click(item); }));
     last = item;
   }
   if (last)
@@ -566,7 +570,7 @@ void TForm_main::buildLanguageMenu() {
     item->setCheckable(true);
     item->setProperty("Tag", found.tag);
     languageGroup_->addAction(item);
-    connect(item, &QAction::triggered, this, [this, item] { x2Click(item); });
+    connect(item, &QAction::triggered, this, Guarded([this, item] { x2Click(item); }));
   }
 }
 
@@ -831,7 +835,8 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     // The game could not be saved: the window stays open with the game
     // still counted as changed, and the error is shown.
     event->ignore();
-    throw;
+    ReportCurrentException();
+    return;
   }
   if (context_.releaseHelp) context_.releaseHelp();
   QMainWindow::closeEvent(event);
@@ -856,7 +861,8 @@ void TForm_main::M1_R11Exit(QLineEdit* cell) {
 
 bool TForm_main::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut)
-    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) M1_R11Exit(cell);
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid())
+      RunGuarded([this, cell] { M1_R11Exit(cell); });
   return QMainWindow::eventFilter(watched, event);
 }
 

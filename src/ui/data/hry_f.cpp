@@ -20,6 +20,7 @@
 
 #include "app/app_context.h"
 #include "app/fonts.h"
+#include "app/handler_guard.h"
 #include "app/help_popup.h"
 
 namespace pexo::ui {
@@ -127,7 +128,7 @@ void TForm_hry::createTopPanel() {
   Button1 = new QPushButton(QStringLiteral("Filtruj!~141"), Panel1);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(204, 8, 100, 25);
-  connect(Button1, &QPushButton::clicked, this, &TForm_hry::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm_hry::Button1Click));
 
   Label2 = new QLabel(QStringLiteral("Zoradenie:~143"), Panel1);
   Label2->setObjectName(QStringLiteral("Label2"));
@@ -173,14 +174,14 @@ void TForm_hry::createList() {
   ListView1->header()->setSectionsMovable(false);
   ListView1->setStyleSheet(QStringLiteral(
       "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"));
-  connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm_hry::ListView1ColumnClick);
+  connect(ListView1->header(), &QHeaderView::sectionClicked, this, Guarded(this, &TForm_hry::ListView1ColumnClick));
 }
 
 void TForm_hry::createPopupMenu() {
   connect(AddHelpPopup(this), &QAction::triggered, this, [this] { emit helpRequested(kHelpTopic); });
 }
 void TForm_hry::showEvent(QShowEvent* event) {
-  FormShow();
+  RunGuarded([this] { FormShow(); });
   QDialog::showEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "app/ansi_text.h"
 #include "app/app_context.h"
 #include "app/fonts.h"
+#include "app/handler_guard.h"
 #include "app/help_popup.h"
 #include "data/file_io.h"
 
@@ -79,7 +80,7 @@ void TForm_konfiguracia::createControls() {
 }
 
 void TForm_konfiguracia::createPopupMenu() {
-  connect(AddHelpPopup(this), &QAction::triggered, this, &TForm_konfiguracia::Pomoc1621Click);
+  connect(AddHelpPopup(this), &QAction::triggered, this, Guarded(this, &TForm_konfiguracia::Pomoc1621Click));
 }
 void TForm_konfiguracia::FormCreate() {
   SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), decimalSeparator());
@@ -94,7 +95,7 @@ void TForm_konfiguracia::FormCreate() {
 
 void TForm_konfiguracia::showEvent(QShowEvent* event) {
   // A translated caption carries no id, so a second pass changes nothing.
-  if (translate_) translate_(this);
+  if (translate_) RunGuarded([this] { translate_(this); });
   QDialog::showEvent(event);
 }
 

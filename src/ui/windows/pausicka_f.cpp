@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/fonts.h"
+#include "app/handler_guard.h"
 
 namespace pexo::ui {
 namespace {
@@ -73,16 +74,18 @@ TForm_pauzicka::TForm_pauzicka(AppContext& context, QWidget* owner)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(600);
-  connect(Timer1, &QTimer::timeout, this, &TForm_pauzicka::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm_pauzicka::Timer1Timer));
 }
 
 void TForm_pauzicka::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!translated_ && context_.translate) context_.translate(this);
-  translated_ = true;
-  meter_.Begin(context_.clock->Now());
-  Label1->clear();
-  Timer1->start();
+  RunGuarded([this] {
+    if (!translated_ && context_.translate) context_.translate(this);
+    translated_ = true;
+    meter_.Begin(context_.clock->Now());
+    Label1->clear();
+    Timer1->start();
+  });
 }
 
 void TForm_pauzicka::Timer1Timer() {

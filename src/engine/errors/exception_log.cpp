@@ -1,0 +1,103 @@
+#include "errors/exception_log.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "app/global.h"
+
+namespace pexo {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Blanks and control characters at a line's end are dropped; bytes of
+// multi-byte UTF-8 characters are all above 0x7F and stay.
+std::string_view TrimRight(std::string_view line) {
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+  return line;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Other programs may read the file while an entry is appended, but not write
+// it: a writer that holds the lock keeps us out, and we keep it out.
+int OpenLocked(const std::filesystem::path& file, int flags) {
+  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -2;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::filesystem::path AutomaticLogFileName(const std::filesystem::path& programFolder,
+                                           std::string_view executableFileName, DateTime now) {
+  const DateTimeParts p = DecodeDateTime(now);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
+  return programFolder / folders::Log / (std::string(executableFileName) + "-vynimka-" + date + ".log");
+}
+
+std::string ReportStamp(DateTime now) { return FormatShortDate(now) + " " + FormatLongTime(now); }
+
+std::string LogEntry(std::string_view report, DateTime now, bool fileHadContent) {
+  const std::string rule(kReportColumns, '=');
+  std::string stamp = ReportStamp(now);
+  // "= %-*s =" with the width 74: padded, never cut.
+  if (stamp.size() < kReportColumns - 4) stamp.resize(kReportColumns - 4, ' ');
+
+  std::string out;
+  if (fileHadContent) out += kCrLf;
+  out.append(rule).append(kCrLf);
+  out.append("= ").append(stamp).append(" =").append(kCrLf);
+  out.append(rule).append(kCrLf);
+  // Lines end at CR LF, CR or LF; a break at the very end ends the last line
+  // and adds no empty one.
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = report.size();
+    out.append(TrimRight(report.substr(start, end - start))).append(kCrLf);
+    start = end;
+    if (start < report.size() && report[start] == '\r') ++start;
+    if (start < report.size() && report[start] == '\n') ++start;
+  }
+  return out;
+}
+
+void WriteReportToLog(const std::filesystem::path& file, std::string_view report, DateTime now) noexcept {
+  try {
+    bool hadContent = false;
+    std::string prefix;
+    int fd = OpenLocked(file, O_WRONLY | O_APPEND);
+    if (fd == -2) return;  // another writer holds it
+    if (fd >= 0) {
+      const off_t size = ::lseek(fd, 0, SEEK_END);
+      hadContent = size > 0;
+    } else {
+      fd = OpenLocked(file, O_WRONLY | O_CREAT | O_TRUNC);
+      if (fd < 0) return;
+      prefix = kByteOrderMark;
+    }
+    // Errors while writing are ignored: a short write leaves a cut entry.
+    WriteAll(fd, prefix + LogEntry(report, now, hadContent));
+    ::close(fd);
+  } catch (...) {
+    // Out of memory while building the entry: the log stays as it was.
+  }
+}
+
+}  // namespace pexo

@@ -1,0 +1,100 @@
+#include "errors/exception_handler.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "app/global.h"
+#include "errors/exc_f.h"
+#include "errors/exception_report.h"
+#include "errors/stack_trace.h"
+
+namespace pexo::ui {
+namespace {
+
+bool dialogShowing = false;
+std::terminate_handler previousTerminate = nullptr;
+
+std::filesystem::path ExecutablePath() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+ExceptionReportSetup& Setup() {
+  static ExceptionReportSetup setup = [] {
+    ExceptionReportSetup defaults;
+    defaults.programFolder = ProgramFolder();
+    defaults.executablePath = ExecutablePath();
+    return defaults;
+  }();
+  return setup;
+}
+
+// An error that leaves `main` (for example while the windows are created):
+// the platform's box for an uncaught error, then exit code 1.
+[[noreturn]] void UncaughtError() {
+  QString text = QStringLiteral("Unknown error");
+  if (std::exception_ptr error = std::current_exception()) {
+    const ReportedError reported = DescribeError(error);
+    text = QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
+               .arg(ToQString(reported.details.className), ToQString(ModuleFileName(reported.details.address)),
+                    QString::asprintf("%08llX", static_cast<unsigned long long>(reported.details.address)),
+                    ToQString(reported.details.message.value_or(reported.details.className)));
+  }
+  if (qApp) QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+  // No destructors: the state they would tear down is what just failed.
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void InstallExceptionHandler(ExceptionReportSetup setup) {
+  if (setup.executablePath.empty()) setup.executablePath = ExecutablePath();
+  Setup() = std::move(setup);
+  SetThrowRecording(true);
+  std::terminate_handler previous = std::set_terminate(&UncaughtError);
+  if (previous != &UncaughtError) previousTerminate = previous;
+}
+
+void RemoveExceptionHandler() {
+  SetThrowRecording(false);
+  std::set_terminate(previousTerminate);
+}
+
+const ExceptionReportSetup& ReportSetup() { return Setup(); }
+
+bool DialogShowing() { return dialogShowing; }
+
+void ExceptionHandler(std::exception_ptr error) {
+  if (!error) return;
+  if (dialogShowing) {
+    // No second report over the first: the plain error message instead.
+    const ReportedError reported = DescribeError(error);
+    const std::string title = ApplicationTitle(Setup().executablePath.filename().string());
+    QMessageBox::critical(QApplication::activeWindow(), ToQString(title),
+                          ToQString(PlainErrorText(reported.details.message.value_or(reported.details.className))));
+    return;
+  }
+  dialogShowing = true;
+  try {
+    TForm_exc::ShowException(error);
+  } catch (...) {
+    dialogShowing = false;
+    throw;
+  }
+  dialogShowing = false;
+}
+
+void ReportCurrentException() noexcept {
+  try {
+    ExceptionHandler(std::current_exception());
+  } catch (...) {
+    // The report itself failed (out of memory, a broken display): there is
+    // nothing left to tell the player with, and the program goes on.
+  }
+}
+
+}  // namespace pexo::ui
