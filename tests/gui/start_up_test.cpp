@@ -1,0 +1,122 @@
+// The start and the end of the whole program, in this process: the splash's
+// dots read from the window, a refused second copy, a damaged game type.
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/program.h"
+#include "app/start_up.h"
+#include "core/main_f.h"
+#include "data/file_io.h"
+#include "data/history.h"
+#include "data/settings_store.h"
+#include "data/square_register.h"
+#include "gui_support.h"
+#include "windows/splash_f.h"
+#include "../unit/test_support.h"
+
+using namespace pexo;
+using namespace pexo::ui;
+using namespace pexo::test;
+
+namespace {
+
+constexpr const char* kExe = "/opt/pexo/pexo_oxep";
+
+// A program folder with the Slovak language file and a game type, so the
+// start says nothing.
+std::filesystem::path ProgramFolderIn(const QTemporaryDir& dir) {
+  const std::filesystem::path folder = dir.path().toStdString();
+  std::filesystem::create_directories(folder / "INI");
+  std::filesystem::create_directories(folder / "DEF");
+  WriteRowSumType(folder / "DEF" / "riadky.df5");
+  std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_svk.ini",
+                             folder / "INI" / "texty_svk.ini");
+  return folder;
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { StopAnsweringDialogs(); }
+
+  void completeStartShowsThirteenDotsAndEndsInOrder() {
+    QTemporaryDir dir, runtime;
+    const std::filesystem::path folder = ProgramFolderIn(dir);
+    ManualClock clock;
+    StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+    QVERIFY(!start.Begin());
+    for (const char* name : {"DEF", "INI", "SAV", "HLP", "DAT", "TMP", "LOG"})
+      QVERIFY2(std::filesystem::is_directory(folder / name), name);
+    QCOMPARE(start.splash()->findChild<QLabel*>("Label1")->text(), QString(13, QLatin1Char('.')));
+    QVERIFY(!start.splash()->isVisible());
+    QVERIFY(start.program()->mainWindow().isVisible());
+
+    QCOMPARE(start.End(0), kExitNormal);
+    QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
+  }
+
+  void secondCopyIsRefusedAndWritesNothing() {
+    QTemporaryDir dir, other, runtime;
+    ManualClock clock;
+    StartUp first(ProgramFolderIn(dir), kExe, clock, QString(), runtime.path().toStdString());
+    QVERIFY(!first.Begin());
+
+    // The same executable file again, whatever folder it would use.
+    const std::filesystem::path empty = other.path().toStdString();
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    StartUp second(empty, kExe, clock, QString(), runtime.path().toStdString());
+    QCOMPARE(second.Begin(), std::optional<int>(kExitAlreadyRunning));
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, QStringLiteral("Error"));
+    QCOMPARE(shown[0].text, QStringLiteral("Exename once error!"));
+    QCOMPARE(shown[0].icon, QMessageBox::Critical);
+    QVERIFY(std::filesystem::is_empty(empty));
+
+    // Another executable file runs beside it.
+    QTemporaryDir elsewhere;
+    StartUp beside(ProgramFolderIn(elsewhere), "/home/hrac/pexo/pexo_oxep", clock, QString(),
+                   runtime.path().toStdString());
+    QVERIFY(!beside.Begin());
+    beside.End(0);
+    first.End(0);
+  }
+
+  void damagedGameTypeEndsTheStartWithCodeFour() {
+    QTemporaryDir dir, runtime;
+    const std::filesystem::path folder = ProgramFolderIn(dir);
+    std::filesystem::create_directories(folder / "DEF");
+    // Markers and cipher right, the compressed record inside damaged.
+    Bytes payload = {'B', 'Z', 'h', '9'};
+    payload.insert(payload.end(), 200, 0x55);
+    WriteFile(folder / "DEF" / "zly.df5", Container(payload));
+    ManualClock clock;
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    {
+      StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+      QCOMPARE(start.Begin(), std::optional<int>(kExitDefinitionScan));
+      // The windows are gone without having been shown.
+      QVERIFY(!start.program());
+    }
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, QStringLiteral("Error"));
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("INIT (1) error: ")), qPrintable(shown[0].text));
+    QVERIFY(shown[0].text.size() > 16);
+    // The end steps ran: the register is written and the place given back.
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
+    std::filesystem::remove(folder / "DEF" / "zly.df5");
+    StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
+    QVERIFY(!again.Begin());
+    again.End(0);
+  }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "start_up_test.moc"
