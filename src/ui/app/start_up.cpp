@@ -1,7 +1,10 @@
 #include "app/start_up.h"
 
 #include <QMessageBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QWindow>
 
 #include "app/app_context.h"
 #include "app/global.h"
@@ -61,8 +64,15 @@ std::optional<int> StartUp::Begin() {
   splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
   splash_->AppendDot();
   splash_->show();
+  // The splash is painted once the display has it on screen, which takes
+  // a few milliseconds; no longer than a tenth of a second is waited.
+  QElapsedTimer waited;
+  waited.start();
+  while (!(splash_->windowHandle() && splash_->windowHandle()->isExposed()) && waited.elapsed() < 100) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::usleep(200);
+  }
   splash_->repaint();
-  QThread::msleep(10);
 
   // 3-5. The folders, then the application (made before all this).
   CreateDataFolders(folder_);
