@@ -52,19 +52,26 @@ const std::vector<TypeLevel>& HardestLevels() {
   return levels;
 }
 
-// Deals of every shipped type at its hardest level, decided one after another.
-void BM_DecideUniqueness(benchmark::State& state) {
-  const auto& levels = HardestLevels();
-  if (levels.empty()) {
-    state.SkipWithError("no game types in build/pexo/DEF (build the target pexo_data)");
-    return;
-  }
+// `rounds` deals of every shipped type at its hardest level, ordinary ones or
+// with one solution; none (and the benchmark skipped) without game types.
+std::vector<pexo::solver::ShownPuzzle> Deals(benchmark::State& state, int rounds, bool single) {
   std::vector<pexo::solver::ShownPuzzle> puzzles;
+  const auto& levels = HardestLevels();
+  if (levels.empty()) state.SkipWithError("no game types in build/pexo/DEF (build the target pexo_data)");
   pexo::Random random(2026);
   pexo::SquareRegister squares;
-  for (int i = 0; i < 64; ++i)
+  for (int i = 0; i < rounds; ++i)
     for (const TypeLevel& l : levels)
-      puzzles.push_back(pexo::solver::ShownFrom(l.rules, pexo::MakePuzzle(l.rules, l.reveal, false, squares, random)));
+      puzzles.push_back(pexo::solver::ShownFrom(
+          l.rules, single ? pexo::MakeSingleSolutionPuzzle(l.rules, l.reveal, false, squares, random).puzzle
+                          : pexo::MakePuzzle(l.rules, l.reveal, false, squares, random)));
+  return puzzles;
+}
+
+// Deals of every shipped type at its hardest level, decided one after another.
+void BM_DecideUniqueness(benchmark::State& state) {
+  const std::vector<pexo::solver::ShownPuzzle> puzzles = Deals(state, 64, false);
+  if (puzzles.empty()) return;
   std::size_t next = 0, single = 0, decided = 0;
   for (auto _ : state) {
     const int count = pexo::solver::CountSolutions(puzzles[next]);
@@ -95,18 +102,8 @@ void BM_SingleSolutionDeal(benchmark::State& state, const TypeLevel& level) {
 
 // The chain of deductions of single-solution puzzles of the same levels.
 void BM_DeductionChain(benchmark::State& state) {
-  const auto& levels = HardestLevels();
-  if (levels.empty()) {
-    state.SkipWithError("no game types in build/pexo/DEF (build the target pexo_data)");
-    return;
-  }
-  std::vector<pexo::solver::ShownPuzzle> puzzles;
-  pexo::Random random(99);
-  pexo::SquareRegister squares;
-  for (int i = 0; i < 16; ++i)
-    for (const TypeLevel& l : levels)
-      puzzles.push_back(pexo::solver::ShownFrom(
-          l.rules, pexo::MakeSingleSolutionPuzzle(l.rules, l.reveal, false, squares, random).puzzle));
+  const std::vector<pexo::solver::ShownPuzzle> puzzles = Deals(state, 16, true);
+  if (puzzles.empty()) return;
   std::size_t next = 0, unfinished = 0;
   for (auto _ : state) {
     unfinished += !pexo::solver::SolveByDeduction(puzzles[next]).finished;

@@ -137,6 +137,24 @@ TEST(Solver, SumsWithACellListedTwiceCountItTwice) {
   EXPECT_EQ(solver::CountSolutions(shown), BruteForceCount(shown, nullptr));
 }
 
+TEST(Solver, LargeSumsFromAFileAreHandledToo) {
+  // A formula may list every cell, and a cell more than once.
+  const Grid square = LatinSquares::All().Square(4321);
+  std::vector<int> all;
+  for (int i = 0; i < kCellCount; ++i) all.push_back(i);
+  ShownPuzzle shown;
+  shown.groups.push_back(Cage("75", 75, all));
+  all.insert(all.end(), {0, 0, 6});
+  int sum = 75 + 2 * square[0] + square[6];
+  shown.groups.push_back(Cage(std::to_string(sum), sum, all));
+  shown.givens[0] = square[0];
+  shown.givens[6] = square[6];
+  EXPECT_EQ(solver::CountSolutions(shown), 2);
+  EXPECT_EQ(solver::CountSolutions(shown), BruteForceCount(shown, nullptr));
+  const solver::DeductionChain chain = solver::SolveByDeduction(shown);
+  EXPECT_FALSE(chain.finished);
+}
+
 TEST(SingleSolutionDeal, GivesOneFittingSquareAndRegistersOnlyTheDealTaken) {
   for (const Level& l : ShippedLevels()) {
     Random random(static_cast<std::uint32_t>(4242 + l.level));

@@ -10,6 +10,10 @@ namespace pexo::solver {
 namespace {
 
 constexpr int kMaxSteps = 1000;  // far above the 25 placements and their eliminations
+// Nobody lists the combinations of a sum over more open cells than this (the
+// shipped game types have at most 7 cells in a cage); larger sums still count
+// in the other steps.
+constexpr int kMaxCombinationCells = 8;
 
 Line LineOf(int line) { return line < kBoardSize ? Line{false, line + 1} : Line{true, line - kBoardSize + 1}; }
 int RowLine(int cell) { return cell / kBoardSize; }
@@ -270,8 +274,9 @@ std::optional<Deduction> Deducer::SumSteps(bool lines) {
     const SumGroup& group = groups_[gi];
     const GroupCells g = DistinctCells(group);
     const std::size_t n = g.cells.size();
-    if (std::all_of(g.cells.begin(), g.cells.end(), [&](int c) { return digits_[static_cast<std::size_t>(c)] != 0; }))
-      continue;
+    const auto open = std::count_if(g.cells.begin(), g.cells.end(),
+                                    [&](int c) { return digits_[static_cast<std::size_t>(c)] == 0; });
+    if (open == 0 || open > kMaxCombinationCells) continue;
     // (line, digit) pairs the sum must hold.
     std::vector<std::pair<int, int>> required;
     for (int line = 0; line < kLineCount; ++line)
