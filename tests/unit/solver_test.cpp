@@ -3,8 +3,11 @@
 // entry.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/dealing.h"
@@ -12,7 +15,10 @@
 #include "data/square_register.h"
 #include "gametypes/game_definition.h"
 #include "shipped_types.h"
+#include "language/ini_reader.h"
+#include "language/language.h"
 #include "solver/deductions.h"
+#include "solver/hint_text.h"
 #include "solver/single_solution.h"
 #include "solver/solver.h"
 
@@ -301,6 +307,49 @@ TEST(Deductions, GradeTellsEasyFromHard) {
   const solver::Grade none = solver::GradePuzzle(ShownPuzzle{});
   EXPECT_FALSE(none.finished);
   EXPECT_EQ(none.level, 5);
+}
+
+// Every kind of step, worded in each shipped language, keeps every
+// placeholder its text is given: a text that lacks one would come out empty.
+TEST(HintTexts, EveryStepReadsInEveryLanguage) {
+  // A step of every kind over a sum of every place, as the deductions fill them.
+  ShownPuzzle shown;
+  shown.groups.push_back(Cage("07", 7, {0, 1}));
+  std::vector<std::pair<ShownPuzzle, solver::Deduction>> samples;
+  for (int t = 0; t < solver::kTechniqueCount; ++t)
+    for (int p = 0; p <= static_cast<int>(solver::SumPlace::LinesOutside); ++p)
+      for (const std::vector<int>& known : {std::vector<int>{}, std::vector<int>{3, 4}}) {
+        solver::Deduction d;
+        d.technique = static_cast<solver::Technique>(t);
+        d.lines = {{false, 1}, {false, 3}, {true, 2}, {true, 4}};
+        d.group = 0;
+        d.sum = Cage("09", 9, {0, 1, 2});
+        d.sum.place = static_cast<solver::SumPlace>(p);
+        d.sum.lastLine = p % 2 ? 2 : 1;
+        d.sum.parts = {0};
+        d.cell = d.technique <= solver::Technique::OnlyDigitForCell ? 2 : -1;
+        d.digit = d.cell >= 0 ? 2 : 0;
+        d.digits = solver::Bit(2) | solver::Bit(5);
+        d.cells = {1, 2, 3};
+        d.eliminations = {{5, solver::Bit(1)}, {6, solver::Bit(1) | solver::Bit(4)}};
+        d.combinations = {"126", "135"};
+        d.known = known;
+        samples.emplace_back(shown, d);
+      }
+  for (const char* code : {"svk", "cze", "eng", "deu", "hun", "pol", "ukr"}) {
+    SCOPED_TRACE(code);
+    std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / (std::string(code) + ".txt"), std::ios::binary);
+    std::stringstream source;
+    source << in.rdbuf();
+    const IniFile ini = IniFile::Parse(BuildLanguageFile(source.str()));
+    const TextLookup texts = [&](int id) { return ini.Find("text", std::to_string(id)).value_or("-text-"); };
+    for (const auto& [shown, step] : samples) {
+      const std::string text = solver::DescribeDeduction(step, shown, texts);
+      EXPECT_FALSE(text.empty()) << static_cast<int>(step.technique) << " " << static_cast<int>(step.sum.place);
+      EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
+    EXPECT_FALSE(solver::DescribeWrongEntry(3, 4, texts).empty());
+  }
 }
 
 }  // namespace
