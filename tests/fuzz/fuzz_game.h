@@ -72,7 +72,9 @@ inline void Play(Game& game, ManualClock& clock, Random& random, int cell) {
   game.BeginStart("Hráč", random);
   game.FinishStart(std::string("Hráč"));
   game.CellChanged(cell, "7");
+  (void)game.Hint();  // the entry above 5 is named, or the next step
   game.CellLeft(cell);
+  (void)game.Hint();
   clock.AdvanceMs(1250);
   game.ClockTick();
   game.CheckTick();
@@ -86,6 +88,8 @@ inline void PlayGameType(const GameDefinition& definition, std::uint32_t seed, i
   Game game(clock, FuzzText);
   Random random(seed);
   SquareRegister squares;
+  // The extras beyond the classic game for some of the inputs.
+  game.SetOptions({.singleSolution = (seed & 1) != 0, .strictCheck = (seed & 2) != 0});
   game.ApplyGameType(SetupOf(definition));
   game.ChooseDifficulty(game.DifficultyOffered(level) ? level : kMediumDifficulty);
   game.NewGame(squares, random, true);

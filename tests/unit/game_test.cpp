@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "core/game.h"
+#include "core/latin_square.h"
+#include "solver/solver.h"
 #include "data/square_register.h"
 #include "test_support.h"
 
@@ -20,6 +22,12 @@ std::string TestText(int id) {
     case text_id::ColumnSum: return "column #1 sum #2 not #3";
     case text_id::DefaultPlayer: return "Hrac";
     case text_id::Solved: return "Solved in";
+    case text_id::SumMismatch: return "#1 shows #2 not #3";
+    case text_id::SumLeftName: return "left #1";
+    case text_id::MainDiagonalName: return "main";
+    case text_id::RowName: return "row #1";
+    case text_id::HintLastDigit: return "#1: only #2";
+    case text_id::HintWrongEntry: return "cell #1: #2 is wrong";
     default: return "text " + std::to_string(id);
   }
 }
@@ -475,6 +483,107 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
   clock.AdvanceMs(3000);
   loaded.ClockTick();
   EXPECT_EQ(loaded.ClockCaption(), "0:00:03");
+}
+
+// A cage 11+12 left of row 1 and the main diagonal; the fixed pattern
+// reveals `revealed`.
+GameTypeSetup CageSetup(std::vector<int> revealed = {}) {
+  GameTypeSetup setup;
+  setup.name = "Klietka";
+  setup.gameTypeId = 42;
+  setup.rules.randomReveal = revealed.empty() ? true : false;
+  for (int code : revealed) setup.rules.revealPattern[static_cast<std::size_t>(CellIndex(code))] = true;
+  setup.rules.sideLabels = {{"Label25", true, "11+12"}};
+  setup.rules.diagonal1Visible = true;
+  setup.difficultyTags = {9, 9, 9, 9, 9};
+  return setup;
+}
+
+TEST_F(GameTest, StrictCheckComparesTheShownSumsWithThePlayersDigits) {
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "classic");
+    Game fresh(clock, TestText);
+    fresh.SetOptions({.strictCheck = strict});
+    ASSERT_TRUE(fresh.ApplyGameType(CageSetup({55})));
+    fresh.NewGame(squares, random, false);
+    fresh.BeginStart("Jana", random);
+    ASSERT_EQ(fresh.FinishStart(std::nullopt), Game::StartResult::Started);
+    const Grid solution = fresh.GetBoard().solution;
+    // Another Latin square with the revealed 55 whose cage sum differs.
+    const LatinSquares& all = LatinSquares::All();
+    Grid other{};
+    for (std::size_t i = 0; i < all.Size(); ++i) {
+      other = all.Square(i);
+      if (other[24] == solution[24] && other[0] + other[1] != solution[0] + solution[1]) break;
+    }
+    for (int i = 0; i < kCellCount - 1; ++i) fresh.CellChanged(CodeOfIndex(i), std::to_string(other[static_cast<std::size_t>(i)]));
+    const Game::CheckOutcome outcome = fresh.CheckTick();
+    const std::string mismatch = "left 1 shows " + fresh.Caption("Label25") + " not " + std::to_string(other[0] + other[1]);
+    const auto& lines = fresh.Messages();
+    if (!strict) {
+      // Rows and columns of 15 win as they always did.
+      EXPECT_TRUE(outcome.won);
+      EXPECT_EQ(std::find(lines.begin(), lines.end(), mismatch), lines.end());
+      continue;
+    }
+    EXPECT_FALSE(outcome.won);
+    EXPECT_TRUE(fresh.GameRunning());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), mismatch), lines.end());
+    EXPECT_GE(fresh.ErrorCount(), 1u);
+    // The digits of the solution win, and the mismatch stays counted.
+    for (int i = 0; i < kCellCount - 1; ++i)
+      fresh.CellChanged(CodeOfIndex(i), std::to_string(solution[static_cast<std::size_t>(i)]));
+    const Game::CheckOutcome won = fresh.CheckTick();
+    EXPECT_TRUE(won.won);
+    EXPECT_GE(won.solved->errorCount, 1u);
+  }
+}
+
+TEST_F(GameTest, StrictCheckWaitsForEveryCellOfASum) {
+  game.SetOptions({.strictCheck = true});
+  ASSERT_TRUE(game.ApplyGameType(CageSetup({55})));
+  game.NewGame(squares, random, false);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  const int first = game.GetBoard().solution[0];
+  Type(11, first);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 0u);
+}
+
+TEST_F(GameTest, SingleSolutionSettingDealsPuzzlesWithOneFittingSquare) {
+  game.SetOptions({.singleSolution = true});
+  ASSERT_TRUE(game.ApplyGameType(CageSetup()));
+  for (int deal = 0; deal < 5; ++deal) {
+    game.NewGame(squares, random, true);
+    const solver::ShownPuzzle shown =
+        solver::ShownFrom(game.GameType().rules, game.Captions(), game.GetBoard().givens);
+    EXPECT_EQ(solver::CountSolutions(shown), 1);
+    EXPECT_TRUE(squares.Contains(game.GetBoard().solution));
+  }
+  EXPECT_EQ(squares.LatinSquareCount(), 5u);
+}
+
+TEST_F(GameTest, HintNamesAWrongEntryFirstAndNeverTypesADigit) {
+  EXPECT_EQ(game.Hint().kind, GameHint::Kind::None);
+  ASSERT_TRUE(game.ApplyGameType(CageSetup({11, 12, 13, 14})));
+  game.NewGame(squares, random, false);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  const Grid solution = game.GetBoard().solution;
+
+  GameHint hint = game.Hint();
+  ASSERT_EQ(hint.kind, GameHint::Kind::Step);
+  EXPECT_EQ(hint.cell, 15);
+  EXPECT_EQ(hint.text, "row 1: only " + std::to_string(solution[4]));
+  EXPECT_EQ(game.GetBoard().entries[4], 0);
+
+  // A digit that row 1 already holds, typed into 15, is named first.
+  Type(15, solution[0]);
+  hint = game.Hint();
+  EXPECT_EQ(hint.kind, GameHint::Kind::WrongEntry);
+  EXPECT_EQ(hint.cell, 15);
+  EXPECT_EQ(hint.text, "cell 15: " + std::to_string(solution[0]) + " is wrong");
 }
 
 }  // namespace

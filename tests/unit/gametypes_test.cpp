@@ -14,37 +14,12 @@
 #include "core/board.h"
 #include "gametypes/definition_scan.h"
 #include "gametypes/gametype_source.h"
+#include "shipped_types.h"
 
 namespace pexo {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shipped {
-  fs::path source;
-  GameDefinition definition;
-};
-
-const std::vector<Shipped>& ShippedTypes() {
-  static const std::vector<Shipped> types = [] {
-    std::vector<Shipped> out;
-    std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(fs::path(PEXO_ASSETS_DIR) / "gametypes"))
-      if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt")
-        sources.push_back(entry.path());
-    std::sort(sources.begin(), sources.end());
-    for (const fs::path& source : sources) {
-      std::ifstream in(source, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      CompiledGameType compiled = CompileGameTypeSource(text.str());
-      for (const SourceError& e : compiled.errors) ADD_FAILURE() << source << ":" << e.line << ": " << e.message;
-      if (compiled.definition) out.push_back({source, std::move(*compiled.definition)});
-    }
-    return out;
-  }();
-  return types;
-}
 
 std::vector<int> Cells(const std::string& formula) {
   std::vector<int> cells;

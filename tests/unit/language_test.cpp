@@ -370,7 +370,7 @@ TEST(LanguageSource, RefusesWhatWouldNotReadBack) {
 // ---- The shipped language files ----
 
 const char* const kCodes[] = {"svk", "cze", "eng", "deu", "hun", "pol", "ukr"};
-constexpr int kTextCount = 175;
+constexpr int kTextCount = 207;
 
 std::string ReadSource(const char* code) {
   std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / (std::string(code) + ".txt"), std::ios::binary);
@@ -381,7 +381,7 @@ std::string ReadSource(const char* code) {
 
 std::set<std::string> Placeholders(const std::string& text) {
   std::set<std::string> found;
-  for (const char* p : {"#1", "#2", "#3"})
+  for (const char* p : {"#1", "#2", "#3", "#4", "#5", "#6"})
     if (text.find(p) != std::string::npos) found.insert(p);
   return found;
 }
@@ -392,6 +392,8 @@ TEST(ShippedLanguageFiles, HaveEveryTextAndTheirPlaceholders) {
   const std::pair<int, std::set<std::string>> filled[] = {
       {73, {"#1", "#2", "#3"}}, {74, {"#1", "#2", "#3"}}, {75, {"#1", "#2", "#3"}},
       {76, {"#1", "#2", "#3"}}, {118, {"#1"}},            {120, {"#1"}},
+      {185, {"#1", "#2", "#3", "#4", "#5"}}, {192, {"#1", "#2", "#3", "#4", "#5", "#6"}},
+      {196, {"#1", "#2", "#3"}},
   };
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);

@@ -249,6 +249,20 @@ TEST_F(SettingsFile, FileIsTheCompressedTextEnciphered) {
             "\r\n[Nastavenia]\r\nGenerovatJedinecne=1\r\nKontrolovatNV=0\r\nMeno=Jan\r\n");
 }
 
+TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
+  Settings s = DefaultSettings(startNow);
+  SaveSettings(file, s, exitNow);
+  EXPECT_EQ(Inside(*ReadWholeFile(file, 1 << 20)).find("Doplnky"), std::string::npos);
+  s.jedineRiesenie = true;
+  s.prisnaKontrola = true;
+  SaveSettings(file, s, exitNow);
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("[Doplnky]\r\nJedineRiesenie=1\r\nPrisnaKontrola=1\r\n"),
+            std::string::npos);
+  const SettingsLoadResult r = LoadSettings(file, exitNow);
+  EXPECT_TRUE(r.settings.jedineRiesenie);
+  EXPECT_TRUE(r.settings.prisnaKontrola);
+}
+
 TEST_F(SettingsFile, ListsCarryTheirCount) {
   SaveSettings(file, Changed(), exitNow);
   const std::string text = Inside(*ReadWholeFile(file, 1 << 20));

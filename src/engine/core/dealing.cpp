@@ -90,7 +90,7 @@ std::optional<Grid> DrawNewSquare(const SquareRegister& squares, Random& random)
   return all.Square(candidates[random.Below(static_cast<std::uint32_t>(candidates.size()))]);
 }
 
-DealtPuzzle MakePuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, SquareRegister& squares,
+DealtPuzzle DealPuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, const SquareRegister& squares,
                        Random& random) {
   DealtPuzzle puzzle;
   std::optional<Grid> fresh;
@@ -100,9 +100,20 @@ DealtPuzzle MakePuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSqu
   // deal then takes any square and leaves the register alone (adding the
   // square again would only pile up repeats).
   puzzle.board.solution = fresh ? *fresh : GenerateSquare(random);
+  puzzle.freshSquare = fresh.has_value();
   RevealCells(puzzle.board, rules, revealCount, random);
   puzzle.sums = ComputeSumsAndAids(rules, puzzle.board.solution);
-  if (fresh) squares.Add(puzzle.board.solution);
+  return puzzle;
+}
+
+void RegisterDeal(const DealtPuzzle& puzzle, SquareRegister& squares) {
+  if (puzzle.freshSquare) squares.Add(puzzle.board.solution);
+}
+
+DealtPuzzle MakePuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, SquareRegister& squares,
+                       Random& random) {
+  DealtPuzzle puzzle = DealPuzzle(rules, revealCount, uniqueSquares, squares, random);
+  RegisterDeal(puzzle, squares);
   return puzzle;
 }
 

@@ -38,7 +38,17 @@ std::optional<Grid> DrawNewSquare(const SquareRegister& squares, Random& random)
 struct DealtPuzzle {
   Board board;  // solution and givens; entries empty
   SumsAndAids sums;
+  // The square was drawn as one the register did not hold: taking the deal
+  // adds it there (RegisterDeal).
+  bool freshSquare = false;
 };
+
+// MakePuzzle without the last step: the register is consulted but left as it
+// is, so that a deal can still be thrown away.
+DealtPuzzle DealPuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, const SquareRegister& squares,
+                       Random& random);
+// Takes a deal of DealPuzzle: its square goes into the register when it was fresh.
+void RegisterDeal(const DealtPuzzle& puzzle, SquareRegister& squares);
 
 // Generates a square (not one of `squares` when `uniqueSquares`), reveals
 // cells by the rules (`revealCount` below 4 counts as 7), computes sums and

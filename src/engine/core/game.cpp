@@ -6,6 +6,9 @@
 #include "app/text_codec.h"
 #include "core/dealing.h"
 #include "language/language.h"
+#include "solver/hint_text.h"
+#include "solver/single_solution.h"
+#include "solver/solver.h"
 
 namespace pexo {
 namespace {
@@ -92,7 +95,10 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   ClearCells();
   if (revealCount_ < 4) revealCount_ = 7;
 
-  DealtPuzzle dealt = MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
+  DealtPuzzle dealt =
+      options_.singleSolution
+          ? MakeSingleSolutionPuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random).puzzle
+          : MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
   board_.solution = dealt.board.solution;
   board_.givens = dealt.board.givens;
   // Showing a revealed digit is a change of its cell, so it is recorded in
@@ -299,6 +305,25 @@ Game::CheckOutcome Game::CheckTick() {
       }
     }
 
+  // The strict check: every shown sum whose cells are all filled is compared
+  // with the player's digits.
+  bool shownSumsRight = true;
+  if (options_.strictCheck) {
+    for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, g).groups) {
+      int s = 0;
+      bool filled = true;
+      for (int cell : group.cells) {
+        const auto k = static_cast<std::size_t>(cell);
+        filled = filled && (e[k] != 0 || g[k] != 0);
+        s += e[k] + g[k];
+      }
+      if (!filled || s == group.sum) continue;
+      shownSumsRight = false;
+      Report(FillPlaceholders(texts_(text_id::SumMismatch),
+                              {solver::SumName(group, texts_), group.caption, std::to_string(s)}));
+    }
+  }
+
   errorCount_ = static_cast<std::uint32_t>(errorList_.size());
   shownErrorCount_ = errorCount_;
   int remark = 0;
@@ -357,7 +382,7 @@ Game::CheckOutcome Game::CheckTick() {
     }
   }
   const bool diagonalsRight = !d1 || !d2 || match1 || match2;
-  if (sumsRight && diagonalsRight) Win(outcome);
+  if (sumsRight && diagonalsRight && shownSumsRight) Win(outcome);
   return outcome;
 }
 
@@ -376,6 +401,46 @@ void Game::Win(CheckOutcome& outcome) {
   solved.elapsed = elapsedTime_;
   solved.errorCount = errorCount_;
   outcome.solved = std::move(solved);
+}
+
+// ---------------------------------------------------------------- hint
+
+GameHint Game::Hint() const {
+  GameHint hint;
+  if (!puzzleReady_) return hint;
+  const solver::ShownPuzzle shown = solver::ShownFrom(gameType_.rules, captions_, board_.givens);
+  // Before Start the entries still hold copies of the revealed digits.
+  Grid entries = board_.entries;
+  bool full = true;
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (board_.givens[k] != 0) entries[k] = 0;
+    full = full && (board_.givens[k] != 0 || entries[k] != 0);
+  }
+  if (const auto wrong = solver::FirstWrongEntry(shown, entries)) {
+    hint.kind = GameHint::Kind::WrongEntry;
+    hint.cell = CodeOfIndex(*wrong);
+    hint.text = solver::DescribeWrongEntry(*wrong, entries[static_cast<std::size_t>(*wrong)], texts_);
+    return hint;
+  }
+  if (full) {
+    hint.kind = GameHint::Kind::BoardFull;
+    hint.text = texts_(text_id::HintBoardFull);
+    return hint;
+  }
+  hint.steps = solver::NextPlacement(shown, entries);
+  if (hint.steps.empty()) {
+    hint.kind = GameHint::Kind::NoStep;
+    hint.text = texts_(text_id::HintNone);
+    return hint;
+  }
+  hint.kind = GameHint::Kind::Step;
+  hint.cell = CodeOfIndex(hint.steps.back().cell);
+  for (const solver::Deduction& step : hint.steps) {
+    if (!hint.text.empty()) hint.text += ' ';
+    hint.text += solver::DescribeDeduction(step, shown, texts_);
+  }
+  return hint;
 }
 
 // ---------------------------------------------------------------- saved games

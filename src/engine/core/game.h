@@ -17,6 +17,7 @@
 #include "core/board.h"
 #include "core/puzzle_rules.h"
 #include "data/game_state.h"
+#include "solver/deductions.h"
 
 namespace pexo {
 
@@ -42,6 +43,22 @@ inline constexpr int Solved = 131, SolvedCaption = 132;
 inline constexpr int AidsComputing = 161;
 inline constexpr int DefaultPlayer = 166;
 inline constexpr int RemarkMany = 169, RemarkLots = 170, RemarkSome = 171, RemarkFew = 172, RemarkNone = 173;
+// Names of lines and sums as the board shows them, used inside other texts.
+inline constexpr int RowName = 175, ColumnName = 176;
+inline constexpr int SumLeftName = 177, SumRightName = 178, SumTopName = 179, SumBottomName = 180;
+inline constexpr int MainDiagonalName = 181, AntiDiagonalName = 182;
+// Hints: one text per kind of step.
+inline constexpr int HintLastDigit = 183, HintOnlyPlace = 184, HintSumOneUnknown = 185, HintOnlyDigit = 186;
+inline constexpr int HintSumCombinations = 187, HintNotInCell = 188, HintSumInLine = 189;
+inline constexpr int HintNakedSubset = 190, HintHiddenSubset = 191, HintXWing = 192;
+inline constexpr int HintWrongEntry = 193, HintNone = 194, HintBoardFull = 195;
+// The strict check: a shown sum that the player's digits do not make.
+inline constexpr int SumMismatch = 196;
+// Settings, menu item and notes line of these extras.
+inline constexpr int SettingSingleSolution = 197, SettingStrictCheck = 198, HintMenu = 199, HintNote = 200;
+// Sums worked out from whole lines, inside hints.
+inline constexpr int RowsName = 201, ColumnsName = 202, LinesInsideName = 203, LinesOutsideName = 204;
+inline constexpr int HintContradiction = 205, HintSumOneCell = 206;
 }  // namespace text_id
 
 // The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,
@@ -94,6 +111,32 @@ struct TimersState {
   bool check = false;  // Timer3, 1000 ms
 };
 
+// Extras beyond the classic game; the defaults keep the classic behaviour.
+struct GameOptions {
+  // New game deals until the revealed cells and the sums leave one square
+  // (within a bound of deals; then it deals as usual).
+  bool singleSolution = false;
+  // The board check also compares every shown sum with the player's digits:
+  // each mismatch is reported and counted, and the win needs them all right.
+  bool strictCheck = false;
+};
+
+// The next step a person can take, from what the player sees: the revealed
+// cells, the sums and the player's entries. A hint never fills a cell.
+struct GameHint {
+  enum class Kind {
+    None,        // no puzzle on the board
+    Step,        // `steps` end with a placement in `cell`; eliminations it needs come first
+    WrongEntry,  // the entry in `cell` fits no square with the revealed cells and sums
+    BoardFull,   // every cell holds a digit
+    NoStep,      // nothing follows without guessing
+  };
+  Kind kind = Kind::None;
+  int cell = 0;  // the cell code to mark, 0 = none
+  std::vector<solver::Deduction> steps;
+  std::string text;  // the reason, in the language of the texts
+};
+
 // The time of a game is measured on full date-time values, not on the time of
 // day, so a game played across midnight keeps a right, positive time.
 class Game {
@@ -111,6 +154,11 @@ class Game {
   bool DifficultyOffered(int level) const;
   const GameTypeSetup& GameType() const { return gameType_; }
   std::string WindowCaption() const;
+
+  // --- extras
+  void SetOptions(const GameOptions& options) { options_ = options; }
+  const GameOptions& Options() const { return options_; }
+  GameHint Hint() const;
 
   // --- the course of a game
   // Deals a new puzzle. Asking whether to save a changed game comes first and
@@ -227,6 +275,7 @@ class Game {
 
   const Clock& clock_;
   TextLookup texts_;
+  GameOptions options_;
 
   GameTypeSetup gameType_;
   std::string definitionPath_;

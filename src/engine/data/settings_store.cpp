@@ -60,6 +60,8 @@ Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   s.fileHashCache = ReadList(ini, k::HasheSuborov);
   s.prvyKrat = ini.ReadBool(k::HasheSuborov, k::PrvyKrat, d.prvyKrat);
   s.refusedUpdates = ReadList(ini, k::UpdateOdmietnute);
+  s.jedineRiesenie = ini.ReadBool(k::Doplnky, k::JedineRiesenie, d.jedineRiesenie);
+  s.prisnaKontrola = ini.ReadBool(k::Doplnky, k::PrisnaKontrola, d.prisnaKontrola);
   return s;
 }
 
@@ -80,6 +82,10 @@ TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) 
   WriteList(ini, k::HasheSuborov, s.fileHashCache);
   ini.WriteBool(k::HasheSuborov, k::PrvyKrat, s.prvyKrat);
   WriteList(ini, k::UpdateOdmietnute, s.refusedUpdates);
+  // Written only when switched on, so that the file of a player who keeps to
+  // the classic game stays as it was.
+  if (s.jedineRiesenie) ini.WriteBool(k::Doplnky, k::JedineRiesenie, true);
+  if (s.prisnaKontrola) ini.WriteBool(k::Doplnky, k::PrisnaKontrola, true);
   return ini;
 }
 

@@ -21,6 +21,11 @@ inline constexpr std::string_view Nastavenia = "Nastavenia";
 inline constexpr std::string_view Ine = "Ine";
 inline constexpr std::string_view HasheSuborov = "HasheSuborov";
 inline constexpr std::string_view UpdateOdmietnute = "UpdateOdmietnute";
+// The extras beyond the classic game, in a section of their own that older
+// copies of the program ignore.
+inline constexpr std::string_view Doplnky = "Doplnky";
+inline constexpr std::string_view JedineRiesenie = "JedineRiesenie";
+inline constexpr std::string_view PrisnaKontrola = "PrisnaKontrola";
 
 inline constexpr std::string_view GenerovatJedinecne = "GenerovatJedinecne";
 inline constexpr std::string_view KontrolovatNV = "KontrolovatNV";
@@ -72,6 +77,10 @@ struct Settings {
   bool prvyKrat = false;
   // UpdateOdmietnute/0 .. Pocet-1: upper-cased names of declined updates.
   std::vector<std::string> refusedUpdates;
+  // Doplnky/JedineRiesenie: deal only puzzles with a single solution.
+  bool jedineRiesenie = false;
+  // Doplnky/PrisnaKontrola: the board check compares every shown sum too.
+  bool prisnaKontrola = false;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
