@@ -8,6 +8,8 @@
 namespace pexo::ui {
 
 QIcon ProgramIcon();
+// The icon as a 128-pixel picture, for the about window.
+QPixmap ProgramIconPicture();
 QPixmap ProductLogo();
 
 }  // namespace pexo::ui

@@ -8,8 +8,10 @@
 namespace pexo::ui {
 
 void LoadProgramFonts() {
-  if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+  // A substitute is taken only where Tahoma itself is missing, so it is set
+  // without listing the system's fonts first (that alone costs the start
+  // several milliseconds).
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
 }
 
 QFont PixelFont(int pixels, bool bold) {

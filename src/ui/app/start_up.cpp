@@ -64,28 +64,29 @@ std::optional<int> StartUp::Begin() {
   splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
   splash_->AppendDot();
   splash_->show();
-  // The splash is painted once the display has it on screen, which takes
-  // a few milliseconds; no longer than a tenth of a second is waited.
+  // The splash can be painted once the display has it on screen; up to ten
+  // milliseconds are given to that here, and every later dot lets a late
+  // arrival through (DrawDot).
   QElapsedTimer waited;
   waited.start();
-  while (!(splash_->windowHandle() && splash_->windowHandle()->isExposed()) && waited.elapsed() < 100) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  while (!SplashOnScreen() && waited.elapsed() < 10) {
+    LetSplashPaint();
     QThread::usleep(200);
   }
   splash_->repaint();
 
   // 3-5. The folders, then the application (made before all this).
   CreateDataFolders(folder_);
-  splash_->AppendDot();
-  splash_->AppendDot();
+  DrawDot();
+  DrawDot();
 
   // 6-7. The windows: dots 4 to 10.
-  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this] { splash_->AppendDot(); });
+  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this] { DrawDot(); });
 
   // 8. Every game-type file is decoded once: dots 11 and 12.
   try {
-    CheckDefinitionsAtStart(folder_ / folders::Def, [this] { splash_->AppendDot(); });
-    splash_->AppendDot();
+    CheckDefinitionsAtStart(folder_ / folders::Def, [this] { DrawDot(); });
+    DrawDot();
   } catch (const std::exception& error) {
     splash_->hide();
     StartError(QStringLiteral("INIT (1) error: ") + QString::fromUtf8(error.what()));
@@ -94,7 +95,7 @@ std::optional<int> StartUp::Begin() {
   }
 
   // 9. Dot 13, and the splash goes.
-  splash_->AppendDot();
+  DrawDot();
   splash_->hide();
 
   // 10. The main window; the event loop is the caller's.
@@ -105,6 +106,19 @@ std::optional<int> StartUp::Begin() {
 
 std::string StartUp::Text(int id) const {
   return program_ ? program_->Text(id) : std::string(kMissingText);
+}
+
+bool StartUp::SplashOnScreen() const { return splash_->windowHandle() && splash_->windowHandle()->isExposed(); }
+
+void StartUp::LetSplashPaint() {
+  // Only what the display says of the windows; no input, no signals (those
+  // wait for the event loop).
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void StartUp::DrawDot() {
+  if (!SplashOnScreen()) LetSplashPaint();
+  splash_->AppendDot();
 }
 
 int StartUp::End(int loopResult) {

@@ -55,6 +55,11 @@ class StartUp {
 
  private:
   void EndSteps();
+  // One more dot on the splash, painted before the next stage runs once the
+  // display shows the splash.
+  void DrawDot();
+  bool SplashOnScreen() const;
+  void LetSplashPaint();
 
   std::filesystem::path folder_;
   std::string executablePath_;

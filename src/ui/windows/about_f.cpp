@@ -46,7 +46,7 @@ TForm_about::TForm_about(std::function<void(QWidget*)> translate, QWidget* owner
   icon->setObjectName(QStringLiteral("ProgramIcon"));
   icon->setGeometry(8, 8, 128, 128);
   icon->setScaledContents(true);
-  icon->setPixmap(ProgramIcon().pixmap(128, 128));
+  icon->setPixmap(ProgramIconPicture());
 
   QLabel* product = PlaceLabel(panel, "ProductName", QStringLiteral("PEXO - OXEP"), 152, 16);
   QFont arial(QStringLiteral("Arial"));
