@@ -20,6 +20,7 @@ class TForm_hry;
 class TForm_konfiguracia;
 class TForm_main;
 class TForm_splash;
+class UpdateCheck;
 
 class Program {
  public:
@@ -51,6 +52,8 @@ class Program {
   std::unique_ptr<TForm_hry> history_;
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
+  // Made at the first update check, so nothing of it runs at a start without one.
+  std::unique_ptr<UpdateCheck> updates_;
 };
 
 }  // namespace pexo::ui
