@@ -2,24 +2,16 @@
 // names that would leave the program folder, ZIP entries, downloads from a
 // real web server on 127.0.0.1, the manifest check, and the updater's
 // staging and all-or-nothing install.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "app/datetime.h"
 #include "app/global.h"
 #include "data/file_io.h"
 #include "data/streams.h"
 #include "test_support.h"
+#include "web_server.h"
 #include "update/download.h"
 #include "update/hash_cache.h"
 #include "update/installer.h"
@@ -30,13 +22,12 @@
 #include "update/update_paths.h"
 #include "update/zip_archive.h"
 
-extern char** environ;
-
 namespace pexo::update {
 namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+using test::WebServer;
 using test::WriteFile;
 
 ManifestEntry Entry(std::string name, std::string md5) { return {std::move(name), std::move(md5), false, ""}; }
@@ -295,51 +286,6 @@ TEST(UpdateZip, ExtractsOneEntryAndRefusesBadArchives) {
 }
 
 // ---------------------------------------------------------------- the server
-
-// Python's http.server on a free port of 127.0.0.1, serving `folder`.
-class WebServer {
- public:
-  explicit WebServer(const fs::path& folder, std::vector<std::string> extra = {}) {
-    port_ = FreePort();
-    std::vector<std::string> args = {"python3", PEXO_UPDATE_SERVER, std::to_string(port_), folder.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("spawn");
-    for (int i = 0; i < 100 && !Accepts(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~WebServer() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  static int FreePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-  }
-  bool Accepts() const {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port_));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-  }
-  int port_ = 0;
-  pid_t pid_ = 0;
-};
 
 TEST(UpdateDownload, FetchesWithProgressAndFailsWithoutLeavingAFile) {
   TempDir served, dir;
