@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/global.h"
+#include "update/hash_cache.h"
 #include "update/installer.h"
 #include "update/update_paths.h"
 
@@ -25,13 +26,16 @@ namespace {
 // running after this long was not closed for the update.
 constexpr std::chrono::seconds kWaitForGame{120};
 
-void StartGame(const std::filesystem::path& program) {
+// `rebuildHashes`: the files changed, so the game's cache of file hashes is
+// built again (otherwise the next check would offer the new files again).
+void StartGame(const std::filesystem::path& program, bool rebuildHashes) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // A session of its own: the game outlives the updater.
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   const std::string path = program.string();
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  std::string rebuild(kRebuildHashesArgument);
+  char* argv[] = {const_cast<char*>(path.c_str()), rebuildHashes ? rebuild.data() : nullptr, nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ) != 0)
     std::fprintf(stderr, "pexo_updater: cannot start %s\n", path.c_str());
@@ -59,6 +63,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
     result = 1;
   }
-  StartGame(program);
+  StartGame(program, result == 0);
   return result;
 }

@@ -35,6 +35,7 @@ TForm_nv::TForm_nv(std::function<void(QWidget*)> translate, QWidget* owner)
   setObjectName(QStringLiteral("Form_nv"));
   setWindowTitle(QStringLiteral("Informácie o novej verzii~103"));
   setFixedSize(649, 438);
+  setFont(PixelFont(11));
   setModal(true);
 
   MakeLabel(this, "Label1", QStringLiteral("Popis zmien:~104"), 8, 3);
