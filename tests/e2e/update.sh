@@ -7,17 +7,19 @@
 # A second update, whose server goes away after the updater has fetched the
 # first of two files, leaves the old files as they were.
 #
-#   tests/e2e/update.sh [build folder]      (default build)
-# Screenshots of the new-version window go to build/screenshots.
+#   tests/e2e/update.sh [program folder]      (default build/pexo)
+# The tools are taken from the build folder around it; screenshots of the
+# new-version window go to build/screenshots.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
+program=$(cd "${1:-build/pexo}" && pwd)
+build=$(dirname "$program")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 shots=${SHOTS_DIR:-$build/screenshots}
 mkdir -p "$shots"
 work=$(mktemp -d)
 game="$work/old"
-cp -r "$build/pexo" "$game"
-cp -r "$build/pexo" "$work/new"
+cp -r "$program" "$game"
+cp -r "$program" "$work/new"
 mkdir -p "$game/DAT"
 "$build/tests/update_settings" "$game/DAT/nastavenia.dat"
 
