@@ -1,7 +1,6 @@
 #include "update/installer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <thread>
 
 #include "app/global.h"

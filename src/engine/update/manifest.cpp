@@ -1,7 +1,6 @@
 #include "update/manifest.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 
 #include "app/global.h"

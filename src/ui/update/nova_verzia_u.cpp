@@ -109,6 +109,7 @@ void UpdateCheck::CheckForUpdates() {
 
   auto* splash = new TForm_splash(context_.texts, &main_);
   splash_ = splash;
+  splash->URL_OnDownloadProgress(0, 0);
   splash->setStatus(ToQString(texts(update::text::Checking)));
   splash->show();
   Pump();
