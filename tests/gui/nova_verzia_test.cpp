@@ -123,23 +123,25 @@ class NovaVerziaTest : public QObject {
       bool sawWindow = false, menuLocked = false, splashOwned = false;
       QStringList offered;
       QString question;
-      int polls = 0;
+      int questions = 0, polls = 0;
       QTimer driver;
       driver.setInterval(10);
       connect(&driver, &QTimer::timeout, [&] {
-        if (++polls > 1500) {
-          driver.stop();
-          if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-          return;
-        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
-        if (auto* nv = qobject_cast<TForm_nv*>(modal); nv && !sawWindow) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          question = box->text();
+          ++questions;
+          box->button(QMessageBox::No)->click();
+          return;
+        }
+        auto* nv = qobject_cast<TForm_nv*>(modal);
+        if (nv && !sawWindow) {
           sawWindow = true;
           menuLocked = !w.menuBar()->isEnabled();
           splashOwned = !w.findChildren<TForm_splash*>().isEmpty();
           // A second check cannot start inside the first.
-          check->trigger();
+          QTimer::singleShot(0, check, &QAction::trigger);
           auto* list = nv->findChild<QListWidget*>("CheckListBox1");
           for (int i = 0; i < list->count(); ++i) {
             offered << list->item(i)->text();
@@ -147,12 +149,10 @@ class NovaVerziaTest : public QObject {
           }
           nv->Timer1Timer();
           QTest::mouseClick(nv->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
-          return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-          question = box->text();
-          driver.stop();
-          box->button(QMessageBox::No)->click();
+        } else if (++polls > 500) {
+          // A window that should not be there (a second check's): closed, so the test ends.
+          if (nv) nv->Timer1Timer();
+          modal->close();
         }
       });
       driver.start();
@@ -160,6 +160,7 @@ class NovaVerziaTest : public QObject {
       driver.stop();
 
       QVERIFY(sawWindow);
+      QCOMPARE(questions, 1);
       QVERIFY(menuLocked);
       QVERIFY(splashOwned);
       QCOMPARE(offered, (QStringList{"pexo_oxep", "HLP\\help_svk.ths", "INI\\texty_eng.ini "}));
