@@ -24,6 +24,9 @@
 #include "fuzz_game.h"
 #include "gametypes/gametype_source.h"
 #include "language/language.h"
+#include "update/manifest.h"
+#include "update/rich_text.h"
+#include "update/zip_archive.h"
 
 using namespace pexo;
 namespace fs = std::filesystem;
@@ -130,6 +133,24 @@ void LanguageSeeds(SeedWriter& out, const fs::path& assets) {
           std::string_view("[text]\r\n0 = \"Hra\"\r\n1='x'\r\n[sign\r\nsign=00\r\n[Sign]\r\nSIGN=\xC8\r\n"));
 }
 
+void UpdateSeeds(SeedWriter& out, const fs::path& scratch) {
+  update::Manifest manifest;
+  manifest.info.verInf = "Nová verzia";
+  manifest.files = {{"pexo_oxep", std::string(32, 'A'), true, "Program"},
+                    {"INI\\texty_eng.ini", "", false, ""},
+                    {"..\\x.ini", std::string(32, 'B'), false, ""}};
+  const Bytes text = update::ManifestText(manifest);
+  out.PutMode("update", "manifest", 0, text);
+  const fs::path zip = scratch / "upd.zip";
+  update::WriteZipArchive(zip, {{"upd.ini", text}, {"../upd.ini", text}});
+  out.PutMode("update", "archive", 1, *ReadWholeFile(zip, 1 << 20));
+  fs::remove(zip);
+  const std::string rtf = update::TextToRtf("Novinky:\nČaj {a} \\ b") + "{\\fonttbl{\\f0 Arial;}}\\b x\\'e8\\u268?";
+  out.PutMode("update", "notes", 2, Bytes(rtf.begin(), rtf.end()));
+  const std::string list = "pexo_oxep\r\nINI\\texty_eng.ini\r\n\r\n";
+  out.PutMode("update", "list", 3, Bytes(list.begin(), list.end()));
+}
+
 void SavedGameSeeds(SeedWriter& out, const GameDefinition& definition) {
   ManualClock clock;
   Game game(clock, fuzz::FuzzText);
@@ -182,6 +203,7 @@ int main(int argc, char** argv) {
     LanguageSeeds(out, assets);
     SavedGameSeeds(out, definitions.front());
     HistorySeeds(out);
+    UpdateSeeds(out, fs::path(argv[1]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
     return 1;

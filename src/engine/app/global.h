@@ -27,7 +27,9 @@ inline constexpr std::string_view SupportAddress = "podpora@pexo-oxep.sk";
 inline constexpr std::string_view WebAddress = "https://www.pexo-oxep.sk/";
 // The product's web page, opened from the Help menu and the about window.
 inline constexpr std::string_view WebPageAddress = "http://www.pexo-oxep.sk/pexo-oxep";
-inline constexpr std::string_view UpdateAddress = "https://www.pexo-oxep.sk/update/";
+// The update server; the environment variable PEXO_UPDATE_URL replaces it
+// (update/update_paths.h).
+inline constexpr std::string_view UpdateBaseAddress = "http://www.pexo-oxep.sk/pexo-oxep/upd/";
 inline constexpr std::string_view ProgramVersion = PEXO_VERSION;
 }  // namespace constants
 

@@ -151,6 +151,17 @@ std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data) {
   return digest;
 }
 
+std::string Md5Hex(std::span<const std::uint8_t> data) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(32);
+  for (std::uint8_t b : Md5(data)) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
 std::array<std::uint8_t, 64> Sha512(std::span<const std::uint8_t> data) {
   InitGcrypt();
   std::array<std::uint8_t, 64> digest{};

@@ -46,6 +46,11 @@ struct AppContext {
   std::function<void()> releaseHelp;
   // The about window, shown modally.
   std::function<void()> showAbout;
+  // The update check: the cache of file hashes built at start, whether the
+  // start-up runs a check, and the check itself.
+  std::function<void()> buildFileHashCache;
+  std::function<bool()> updateCheckDue;
+  std::function<void()> checkForUpdates;
 };
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -11,6 +11,9 @@
 #include "data/konfiguracia_f.h"
 #include "language/qt_translations.h"
 #include "language/translate_window.h"
+#include "update/hash_cache.h"
+#include "update/manifest.h"
+#include "update/nova_verzia_u.h"
 #include "windows/about_f.h"
 #include "windows/help_library.h"
 
@@ -72,6 +75,18 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   context_.showSettings = [this] { settings_->exec(); };
   context_.showHistory = [this] { history_->exec(); };
   main_->game().SetBestTime(settings_->settings().bestTime);
+
+  context_.buildFileHashCache = [this] {
+    Settings& s = settings_->settings();
+    update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.prvyKrat);
+  };
+  context_.updateCheckDue = [this, &clock] {
+    return update::UpdateCheckDueAtStart(settings_->checkUpdates(), settings_->settings().poslednyDatum, clock.Now());
+  };
+  context_.checkForUpdates = [this] {
+    if (!updates_) updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
+    updates_->CheckForUpdates();
+  };
 }
 
 Program::~Program() {
@@ -81,6 +96,7 @@ Program::~Program() {
 
 void Program::DestroyWindows() {
   if (!main_) return;
+  updates_.reset();
   settings_->settings().bestTime = main_->game().BestTime();
   settings_->settings().languageIndex = language_.LanguageIndex();
   history_.reset();

@@ -20,6 +20,7 @@ class TForm_about;
 class TForm_hry;
 class TForm_konfiguracia;
 class TForm_main;
+class UpdateCheck;
 
 class Program {
  public:
@@ -62,6 +63,8 @@ class Program {
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
   bool registerSaved_ = false;
+  // Made at the first update check, so nothing of it runs at a start without one.
+  std::unique_ptr<UpdateCheck> updates_;
 };
 
 }  // namespace pexo::ui

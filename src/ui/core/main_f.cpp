@@ -341,8 +341,11 @@ void TForm_main::createMenus() {
             if (context_.showSettings) context_.showSettings();
           }));
   MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
-  MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
-           QStringLiteral("Kontrola aktualnosti verzie programu~81"));
+  connect(MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
+                   QStringLiteral("Kontrola aktualnosti verzie programu~81")),
+          &QAction::triggered, this, [this] {
+            if (context_.checkForUpdates) context_.checkForUpdates();
+          });
 
   Jazyk = bar->addMenu(QStringLiteral("jazyk~11"));
   Jazyk->setObjectName(QStringLiteral("Jazyk"));
@@ -403,6 +406,7 @@ void TForm_main::FormShow() {
     for (QAction* item : Jazyk->actions())
       if (item->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
         item->setChecked(true);
+  if (context_.buildFileHashCache) context_.buildFileHashCache();
   Lahka1Click(kMediumDifficulty);
   refreshStatus();
   // Centred on the screen when first shown.
@@ -410,6 +414,12 @@ void TForm_main::FormShow() {
     const QRect area = screen->availableGeometry();
     move(area.center() - frameGeometry().center() + pos());
   }
+  // The weekly update check runs once the window is on screen, so that the
+  // start never waits for the network.
+  if (context_.updateCheckDue && context_.updateCheckDue())
+    QTimer::singleShot(0, this, [this] {
+      if (context_.checkForUpdates) context_.checkForUpdates();
+    });
 }
 
 // ---------------------------------------------------------------- refreshing

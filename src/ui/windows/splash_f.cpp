@@ -82,6 +82,13 @@ void TForm_splash::URL_OnDownloadProgress(std::uint32_t received, std::uint32_t 
   QApplication::processEvents();
 }
 
+void TForm_splash::setStatus(const QString& text) {
+  Label1->setText(text);
+  Label1->repaint();
+}
+
+QString TForm_splash::status() const { return Label1->text(); }
+
 void TForm_splash::AppendDot() {
   Label1->setText(Label1->text() + QLatin1Char('.'));
   Label1->repaint();

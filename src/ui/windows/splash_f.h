@@ -24,6 +24,9 @@ class TForm_splash : public QWidget {
   void URL_OnDownloadProgress(std::uint32_t received, std::uint32_t total);
   // The total the last progress report announced; 0 when none was.
   std::uint32_t DownloadTotal() const { return downloadTotal_; }
+  // The status line under the progress bar.
+  void setStatus(const QString& text);
+  QString status() const;
   // One more dot of the start-up progress, painted at once.
   void AppendDot();
 

@@ -1,0 +1,141 @@
+#include "update/download.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace pexo::update {
+namespace {
+
+struct Transfer {
+  std::FILE* file = nullptr;
+  std::uint64_t received = 0;
+  std::uint64_t announced = 0;
+  std::uint64_t maxBytes = 0;
+  bool tooLarge = false;
+  const DownloadProgress* progress = nullptr;
+  std::uint32_t lastReceived = 0xFFFFFFFFu, lastTotal = 0xFFFFFFFFu;
+  bool failed = false;
+};
+
+std::uint32_t Clamp32(std::uint64_t n) { return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n); }
+
+void Report(Transfer& t) {
+  if (!t.progress || !*t.progress) return;
+  const std::uint32_t received = Clamp32(t.received), total = Clamp32(t.announced);
+  if (received == t.lastReceived && total == t.lastTotal) return;
+  t.lastReceived = received;
+  t.lastTotal = total;
+  (*t.progress)(received, total);
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  const std::uint64_t n = static_cast<std::uint64_t>(size) * count;
+  if (t.received + n > t.maxBytes) {
+    t.tooLarge = true;
+    return 0;  // stops the transfer
+  }
+  if (std::fwrite(data, 1, n, t.file) != n) {
+    t.failed = true;
+    return 0;
+  }
+  t.received += n;
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (total > 0) t.announced = static_cast<std::uint64_t>(total);
+  if (t.announced > t.maxBytes) {
+    t.tooLarge = true;
+    return 1;  // an announced size above the limit is not even started
+  }
+  // The report may run the window system's events; an exception must not
+  // cross libcurl's C frames.
+  try {
+    Report(t);
+  } catch (...) {
+    t.failed = true;
+    return 1;
+  }
+  return 0;
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void DownloadFile(const std::string& address, const std::filesystem::path& target, const DownloadProgress& progress,
+                  const DownloadLimits& limits) {
+  GlobalInit();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) throw DownloadError("cannot start a download");
+
+  std::filesystem::path part = target;
+  part += ".part";
+  std::error_code ec;
+  std::filesystem::remove(target, ec);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(part.c_str(), "wb"));
+  if (!file) throw DownloadError("cannot write " + part.string());
+
+  Transfer t;
+  t.file = file.get();
+  t.maxBytes = limits.maxBytes;
+  t.progress = &progress;
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.totalSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  char errors[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
+
+  const CURLcode code = curl_easy_perform(c);
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+    t.announced = static_cast<std::uint64_t>(length);
+  const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  file.reset();
+
+  auto fail = [&](const std::string& why, bool mismatch = false) {
+    std::filesystem::remove(part, ec);
+    throw DownloadError(address + ": " + why, t.received, t.announced, mismatch);
+  };
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) fail("larger than the limit");
+  if (t.failed || !flushed) fail("cannot write " + part.string());
+  if (code == CURLE_PARTIAL_FILE) fail("incomplete", true);
+  if (code != CURLE_OK) fail(errors[0] ? errors : curl_easy_strerror(code));
+  if (t.announced > 0 && t.received != t.announced) fail("incomplete", true);
+  Report(t);
+  std::filesystem::rename(part, target, ec);
+  if (ec) fail("cannot write " + target.string());
+}
+
+}  // namespace pexo::update

@@ -1,0 +1,175 @@
+#include "update/installer.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/global.h"
+#include "data/file_io.h"
+#include "language/ini_reader.h"
+#include "update/hash_cache.h"
+#include "update/manifest.h"
+#include "update/update_paths.h"
+#include "update/zip_archive.h"
+
+namespace pexo::update {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kStagingFolder = "upd-new";
+constexpr std::string_view kBackupFolder = "upd-old";
+
+void CopyReplacing(const fs::path& from, const fs::path& to, fs::perms perms) {
+  const std::optional<Bytes> content = ReadWholeFile(from, kMaxEntryBytes);
+  if (!content) throw InOutError("cannot read " + from.string());
+  WriteFileReplacing(to, *content);
+  std::error_code ec;
+  fs::permissions(to, perms, ec);
+}
+
+constexpr fs::perms kPlainFile = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read;
+constexpr fs::perms kExecutable = kPlainFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+}  // namespace
+
+bool ValidLaunchArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 2) return false;
+  long long r = 0, check = 0;
+  for (const std::string& a : arguments)
+    if (a.empty() || a.size() > 12 || !std::all_of(a.begin(), a.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+  if (!ParseInt(arguments[0], r) || !ParseInt(arguments[1], check)) return false;
+  return r >= 0 && r <= 65534 && check == r * constants::LaunchFactor;
+}
+
+fs::path ProgramFolderOfUpdater(const fs::path& updaterFolder) {
+  fs::path folder = updaterFolder;
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return SameTextIgnoringCase(folder.filename().string(), folders::Tmp) ? folder.parent_path() : folder;
+}
+
+bool ProgramRunning(const fs::path& program) {
+  std::error_code ec;
+  const fs::path wanted = fs::weakly_canonical(program, ec);
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::error_code linkError;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", linkError);
+    if (!linkError && exe == wanted) return true;
+  }
+  return false;
+}
+
+bool WaitForProgramEnd(const fs::path& program, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (ProgramRunning(program)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::string& baseAddress,
+                                     const std::vector<std::string>& names, const fs::path& staging,
+                                     const DownloadLimits& limits) {
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging, ec);
+  if (ec) throw UpdateFailure("cannot create " + staging.string());
+  const fs::path archive = staging / kManifestArchive;
+  try {
+    DownloadFile(baseAddress + std::string(kManifestArchive), archive, {}, limits);
+  } catch (const DownloadError& error) {
+    throw UpdateFailure(error.what());
+  }
+  if (!ExtractZipEntry(archive, kManifestEntry, staging)) throw UpdateFailure("the manifest cannot be read");
+  const Manifest manifest = ReadManifest(LoadIniFile(staging / kManifestEntry).file, 0);
+
+  std::vector<InstallItem> items;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    const auto listed = std::find_if(manifest.files.begin(), manifest.files.end(),
+                                     [&](const ManifestEntry& e) { return SameTextIgnoringCase(e.name, name); });
+    if (listed == manifest.files.end()) throw UpdateFailure(name + ": not in the manifest");
+    const std::optional<fs::path> target = ResolveManifestName(programFolder, name);
+    if (!target) throw UpdateFailure(name + ": leads outside the program folder");
+    const fs::path folder = staging / std::to_string(i + 1);
+    fs::create_directories(folder, ec);
+    const fs::path zipped = folder / "file.zip";
+    try {
+      DownloadFile(ServerFileAddress(baseAddress, name), zipped, {}, limits);
+    } catch (const DownloadError& error) {
+      throw UpdateFailure(error.what());
+    }
+    const std::string base = ManifestBaseName(name);
+    if (!ExtractZipEntry(zipped, base, folder)) throw UpdateFailure(name + ": the archive cannot be read");
+    const std::string md5 = FileMd5Hex(folder / base);
+    if (md5 != listed->md5) throw UpdateFailure(name + ": MD5 " + md5 + " differs from the manifest's " + listed->md5);
+    items.push_back({folder / base, *target, ManifestBaseName(name) == kProgramFileName});
+  }
+  return items;
+}
+
+void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups) {
+  std::error_code ec;
+  fs::remove_all(backups, ec);
+  fs::create_directories(backups, ec);
+  if (ec) throw UpdateFailure("cannot create " + backups.string());
+  struct Done {
+    fs::path target;
+    fs::path backup;  // empty: the file was new
+    fs::perms perms;
+  };
+  std::vector<Done> done;
+  try {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const InstallItem& item = items[i];
+      Done step{item.target, {}, item.executable ? kExecutable : kPlainFile};
+      const auto status = fs::status(item.target, ec);
+      if (fs::exists(status)) {
+        step.perms = status.permissions();
+        step.backup = backups / std::to_string(i + 1);
+        CopyReplacing(item.target, step.backup, kPlainFile);
+      }
+      fs::create_directories(item.target.parent_path(), ec);
+      done.push_back(step);
+      CopyReplacing(item.staged, item.target, step.perms);
+    }
+  } catch (const std::exception& error) {
+    // Put back the old set: replaced files from their copies, new ones removed.
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      try {
+        if (it->backup.empty())
+          fs::remove(it->target, ec);
+        else
+          CopyReplacing(it->backup, it->target, it->perms);
+      } catch (const std::exception&) {
+        // The copy stays in `backups` for the user.
+        continue;
+      }
+    }
+    throw UpdateFailure(std::string("installing failed: ") + error.what());
+  }
+  fs::remove_all(backups, ec);
+}
+
+void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, const DownloadLimits& limits) {
+  const fs::path tmp = UpdateTempFolder(programFolder);
+  const fs::path list = tmp / kUpdateList;
+  const fs::path staging = tmp / kStagingFolder;
+  struct CleanUp {
+    fs::path list, staging;
+    ~CleanUp() {
+      std::error_code ec;
+      fs::remove(list, ec);
+      fs::remove_all(staging, ec);
+    }
+  } cleanUp{list, staging};
+  const std::vector<std::string> names = ReadUpdateList(list);
+  if (names.empty()) throw UpdateFailure("no files are chosen");
+  const std::vector<InstallItem> items = StageUpdate(programFolder, baseAddress, names, staging, limits);
+  InstallFiles(items, tmp / kBackupFolder);
+}
+
+}  // namespace pexo::update

@@ -1,0 +1,157 @@
+#include "update/update_check.h"
+
+#include <system_error>
+
+#include "app/global.h"
+#include "data/file_io.h"
+#include "update/update_paths.h"
+#include "update/zip_archive.h"
+
+namespace pexo::update {
+namespace {
+
+void Remove(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+void Status(const UpdateView& view, const std::string& text) {
+  if (view.setStatus) view.setStatus(text);
+}
+
+}  // namespace
+
+ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::string>& cache,
+                            const std::vector<std::string>& refused, DateTime today, const Texts& texts,
+                            const UpdateView& view) {
+  ManifestCheck check;
+  const std::filesystem::path tmp = UpdateTempFolder(source.programFolder);
+  const std::filesystem::path archive = tmp / kManifestArchive, manifest = tmp / kManifestEntry;
+  const std::filesystem::path list = tmp / kUpdateList;
+  Remove(archive);
+  Remove(manifest);
+  Status(view, texts(text::FetchingManifest) + "\r ");
+  try {
+    DownloadFile(source.baseAddress + std::string(kManifestArchive), archive, view.progress, source.limits);
+  } catch (const DownloadError&) {
+    return check;
+  }
+  if (!Exists(archive) || !ExtractZipEntry(archive, kManifestEntry, tmp) || !Exists(manifest)) {
+    Call(view.hideSplash);
+    return check;
+  }
+  const IniLoadResult ini = LoadIniFile(manifest);
+  const Manifest read = ReadManifest(ini.file, today);
+  check.info = read.info;
+  if (read.files.empty()) {
+    Call(view.hideSplash);
+    return check;
+  }
+  struct CleanUp {
+    std::filesystem::path a, b;
+    ~CleanUp() {
+      Remove(a);
+      Remove(b);
+    }
+  } cleanUp{archive, manifest};
+  const std::filesystem::path folder = source.programFolder;
+  check.offered = SelectUpdates(read.files, cache, refused,
+                                [&folder](const std::string& name) { return LocalFileHash(folder, name); });
+  if (!check.offered.empty()) {
+    std::vector<std::string> names;
+    for (const OfferedFile& file : check.offered) names.push_back(file.name);
+    WriteUpdateList(list, names);
+  } else {
+    check.updatesFound = false;
+  }
+  check.ok = Exists(list);
+  return check;
+}
+
+std::optional<std::string> FetchChangeNotes(const UpdateSource& source, const Texts& texts, const UpdateView& view) {
+  const std::filesystem::path tmp = UpdateTempFolder(source.programFolder);
+  const std::filesystem::path archive = tmp / kNotesArchive, notes = tmp / kNotesEntry;
+  Remove(notes);
+  Remove(archive);
+  Status(view, texts(text::FetchingNotes) + "\r ");
+  Call(view.showSplash);
+  try {
+    DownloadFile(source.baseAddress + std::string(kNotesArchive), archive, view.progress, source.limits);
+  } catch (const DownloadError&) {
+    Call(view.hideSplash);
+    return std::nullopt;
+  }
+  if (!Exists(archive)) {
+    Call(view.hideSplash);
+    return std::nullopt;
+  }
+  std::string rtf;
+  if (ExtractZipEntry(archive, kNotesEntry, tmp)) {
+    try {
+      if (const auto content = ReadWholeFile(notes, kMaxEntryBytes)) rtf.assign(content->begin(), content->end());
+    } catch (const InOutError&) {
+    }
+    Remove(notes);
+  }
+  Remove(archive);
+  return rtf;
+}
+
+UpdaterFetch FetchUpdater(const UpdateSource& source, const Texts& texts, const UpdateView& view) {
+  UpdaterFetch fetch;
+  const std::filesystem::path tmp = UpdateTempFolder(source.programFolder);
+  const std::filesystem::path archive = tmp / kUpdaterArchive, updater = tmp / kUpdaterEntry;
+  Remove(archive);
+  const std::string ending = " " + std::string(kUpdaterEntry) + "...\r ";
+  Status(view, texts(text::Preparing) + ending);
+  Call(view.showSplash);
+  Status(view, texts(text::Downloading) + ending);
+  try {
+    DownloadFile(source.baseAddress + std::string(kUpdaterArchive), archive, view.progress, source.limits);
+  } catch (const DownloadError& error) {
+    // Any other failure shows as the missing archive below.
+    if (error.sizeMismatch) {
+      Call(view.hideSplash);
+      fetch.result = UpdaterFetch::Result::Incomplete;
+      fetch.received = error.received;
+      fetch.announced = error.announced;
+      return fetch;
+    }
+  }
+  if (!Exists(archive)) {
+    Call(view.hideSplash);
+    fetch.result = UpdaterFetch::Result::Missing;
+    return fetch;
+  }
+  Remove(updater);
+  const bool extracted = ExtractZipEntry(archive, kUpdaterEntry, tmp);
+  Remove(archive);
+  std::error_code ec;
+  if (extracted)
+    std::filesystem::permissions(updater,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec,
+                                 ec);
+  fetch.result = extracted && !ec ? UpdaterFetch::Result::Ready : UpdaterFetch::Result::NotInside;
+  return fetch;
+}
+
+std::string UpdaterFetchMessage(const UpdaterFetch& fetch, const Texts& texts) {
+  const std::string name(kUpdaterEntry);
+  if (fetch.result == UpdaterFetch::Result::Incomplete)
+    return Replace(texts(text::NotComplete), "#1", name) + "\r" + texts(text::ReceivedAnnounced) + " " +
+           std::to_string(fetch.received) + " B / " + std::to_string(fetch.announced) + " B.\r" +
+           texts(text::TryLater);
+  return Replace(texts(text::NotFetched), "#1", name) + "\r" + texts(text::CannotFinish);
+}
+
+}  // namespace pexo::update

@@ -1,0 +1,102 @@
+// The steps of an update check that talk to the server: the manifest and
+// the choice of files, the change notes, and the updater. The window side
+// gives them its splash window as an UpdateView and shows what they return.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/datetime.h"
+#include "update/download.h"
+#include "update/manifest.h"
+
+namespace pexo::update {
+
+// Language texts of the check.
+namespace text {
+inline constexpr int Caption = 58;
+inline constexpr int ReceivedAnnounced = 110;
+inline constexpr int TryLater = 111;
+inline constexpr int CannotFinish = 113;
+inline constexpr int FetchingNotes = 114;
+inline constexpr int NotesUnavailable = 115;
+inline constexpr int Preparing = 116;
+inline constexpr int Downloading = 117;
+inline constexpr int NotComplete = 118;
+inline constexpr int FetchingManifest = 119;
+inline constexpr int NotFetched = 120;
+inline constexpr int Checking = 122;
+inline constexpr int ServerUnavailable = 123;
+inline constexpr int UpToDate = 124;
+inline constexpr int ListMissing = 125;
+inline constexpr int Question = 126;
+inline constexpr int QuestionCaption = 127;
+inline constexpr int UpdaterNotStarted = 128;
+inline constexpr int ErrorCaption = 129;
+}  // namespace text
+
+// How a check shows itself: the splash window's status line (the view lets
+// the window repaint after each change), hiding and showing it, and the
+// progress of every download.
+struct UpdateView {
+  std::function<void(const std::string&)> setStatus;
+  std::function<void()> showSplash;
+  std::function<void()> hideSplash;
+  DownloadProgress progress;
+};
+
+// Where a check reads and writes: the program folder (TMP inside it) and the server.
+struct UpdateSource {
+  std::filesystem::path programFolder;
+  std::string baseAddress;
+  DownloadLimits limits;
+};
+
+using Texts = std::function<std::string(int id)>;
+
+struct ManifestCheck {
+  // TMP/update.dat exists after the check.
+  bool ok = false;
+  // False only when the manifest was read and offered nothing.
+  bool updatesFound = true;
+  ManifestInfo info;
+  std::vector<OfferedFile> offered;
+};
+
+// Downloads upd.zip, reads upd.ini and chooses the files to offer (see
+// SelectUpdates), writing their names to TMP/update.dat. A failed download,
+// a missing or corrupt archive or manifest, or an empty list gives ok =
+// false with updatesFound still true (the archive and manifest stay after
+// the last three, the splash is hidden). An unreadable local file throws,
+// after the archive and manifest are removed.
+ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::string>& cache,
+                            const std::vector<std::string>& refused, DateTime today, const Texts& texts,
+                            const UpdateView& view);
+
+// The change notes in rich text from updi.zip; nullopt when they cannot be
+// fetched (the splash is then hidden), empty when the archive holds none.
+std::optional<std::string> FetchChangeNotes(const UpdateSource& source, const Texts& texts, const UpdateView& view);
+
+struct UpdaterFetch {
+  enum class Result {
+    Ready,       // TMP/updater32.exe is there, executable
+    Missing,     // the archive did not come
+    Incomplete,  // the archive came with another size than announced
+    NotInside,   // the archive holds no updater
+  };
+  Result result = Result::Missing;
+  std::uint64_t received = 0, announced = 0;
+};
+
+// Downloads updater32.exe.zip and extracts the updater into TMP.
+UpdaterFetch FetchUpdater(const UpdateSource& source, const Texts& texts, const UpdateView& view);
+
+// The message of a failed updater fetch (caption: language text 58), for
+// Missing and Incomplete.
+std::string UpdaterFetchMessage(const UpdaterFetch& fetch, const Texts& texts);
+
+}  // namespace pexo::update

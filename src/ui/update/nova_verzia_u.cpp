@@ -1,0 +1,202 @@
+#include "update/nova_verzia_u.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+
+#include "update/nova_verzia_f.h"
+#include "update/update_check.h"
+#include "update/update_paths.h"
+#include "windows/splash_f.h"
+
+namespace pexo::ui {
+namespace {
+
+void Pump() { QApplication::processEvents(); }
+
+void Wait250() {
+  Pump();
+  QThread::msleep(250);
+  Pump();
+}
+
+}  // namespace
+
+UpdateCheck::UpdateCheck(QMainWindow& main, AppContext& context, Settings& settings)
+    : main_(main), context_(context), settings_(settings) {
+  startProgram = [](const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+  };
+  main_.installEventFilter(this);
+}
+
+UpdateCheck::~UpdateCheck() {
+  main_.removeEventFilter(this);
+  delete splash_.data();
+}
+
+TForm_nv& UpdateCheck::window() {
+  if (!window_) {
+    window_ = std::make_unique<TForm_nv>(context_.translate, &main_);
+    if (context_.showHelp)
+      connect(window_.get(), &TForm_nv::helpRequested, this, [this](int topic) { context_.showHelp(topic); });
+  }
+  return *window_;
+}
+
+bool UpdateCheck::eventFilter(QObject* watched, QEvent* event) {
+  // The main window's close command is greyed while the check downloads.
+  if (watched == &main_ && event->type() == QEvent::Close && closeLocked_) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void UpdateCheck::lockMain(bool locked) {
+  // No command of the main window (a second check among them) can start
+  // while the check lets the window system run.
+  if (main_.menuBar()) main_.menuBar()->setEnabled(!locked);
+  if (main_.centralWidget()) main_.centralWidget()->setEnabled(!locked);
+}
+
+void UpdateCheck::enableClose(bool enabled) { closeLocked_ = !enabled; }
+
+void UpdateCheck::finish() {
+  delete splash_.data();
+  enableClose(true);
+  lockMain(false);
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  running_ = false;
+}
+
+update::UpdateView UpdateCheck::makeView() {
+  update::UpdateView view;
+  view.setStatus = [this](const std::string& text) {
+    if (splash_) splash_->setStatus(ToQString(text));
+    Pump();
+  };
+  view.showSplash = [this] {
+    if (splash_) splash_->show();
+    Pump();
+  };
+  view.hideSplash = [this] {
+    if (splash_) splash_->hide();
+  };
+  view.progress = [this](std::uint32_t received, std::uint32_t total) {
+    if (splash_) splash_->URL_OnDownloadProgress(received, total);
+  };
+  return view;
+}
+
+void UpdateCheck::CheckForUpdates() {
+  if (running_) return;
+  running_ = true;
+  struct Finish {
+    UpdateCheck* check;
+    ~Finish() { check->finish(); }
+  } finishAtEnd{this};
+
+  const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  enableClose(false);
+  lockMain(true);
+  TForm_nv& nv = window();
+
+  auto* splash = new TForm_splash(context_.texts, &main_);
+  splash_ = splash;
+  splash->URL_OnDownloadProgress(0, 0);
+  splash->setStatus(ToQString(texts(update::text::Checking)));
+  splash->show();
+  Pump();
+  nv.ClearNotes();
+
+  const update::UpdateView view = makeView();
+  const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
+  const DateTime now = context_.clock ? context_.clock->Now() : Now();
+
+  const update::ManifestCheck check =
+      update::FetchManifest(source, settings_.fileHashCache, settings_.refusedUpdates, now, texts, view);
+  if (!check.ok) {
+    QApplication::restoreOverrideCursor();
+    view.setStatus(texts(check.updatesFound ? update::text::ServerUnavailable : update::text::UpToDate));
+    Wait250();
+    return;
+  }
+  update::KeepRefusedUpdates(settings_.refusedUpdates, settings_.pzam, DecodeDateTime(now).month);
+  const std::filesystem::path tmp = update::UpdateTempFolder(context_.programFolder);
+  const std::filesystem::path list = tmp / update::kUpdateList;
+  std::error_code ec;
+  if (!std::filesystem::exists(list, ec)) {
+    QApplication::restoreOverrideCursor();
+    view.setStatus(texts(update::text::ListMissing));
+    Wait250();
+    return;
+  }
+  nv.SetOffered(check.offered);
+  nv.SetInfo(check.info);
+  if (const std::optional<std::string> notes = update::FetchChangeNotes(source, texts, view))
+    nv.SetNotesRtf(*notes);
+  else
+    nv.AddNotesLine(ToQString(texts(update::text::NotesUnavailable)));
+  Pump();
+  enableClose(true);
+  if (nv.ItemCount() == 0) return;
+
+  if (splash_) splash_->hide();
+  if (!nv.isVisible()) nv.exec();
+  std::filesystem::remove(list, ec);
+  const std::vector<std::string> chosen = update::ApplyChoice(nv.Items(), settings_.refusedUpdates);
+  if (chosen.empty()) return;
+  update::WriteUpdateList(list, chosen);
+  QApplication::restoreOverrideCursor();
+
+  const auto answer = QMessageBox(QMessageBox::Information, ToQString(texts(update::text::QuestionCaption)),
+                                  ToQString(texts(update::text::Question)), QMessageBox::Yes | QMessageBox::No,
+                                  &main_)
+                          .exec();
+  if (answer != QMessageBox::Yes) {
+    std::filesystem::remove(list, ec);
+    return;
+  }
+  if (FetchUpdater()) {
+    context_.random.SeedFromClock();
+    const std::uint32_t r = context_.random.Below(65535);
+    const QString updater = ToQString((tmp / update::kUpdaterEntry).string());
+    if (std::filesystem::exists(tmp / update::kUpdaterEntry, ec) &&
+        !startProgram(updater, {QString::number(r), QString::number(static_cast<qint64>(r) * constants::LaunchFactor)})) {
+      finish();
+      QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
+                  ToQString(texts(update::text::UpdaterNotStarted)), QMessageBox::Ok, &main_)
+          .exec();
+      return;
+    }
+  }
+  finish();
+  main_.close();
+}
+
+bool UpdateCheck::FetchUpdater() {
+  const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  lockMain(true);
+  Pump();
+  const update::UpdateView view = makeView();
+  const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
+  const update::UpdaterFetch fetch = update::FetchUpdater(source, texts, view);
+  QApplication::restoreOverrideCursor();
+  if (fetch.result == update::UpdaterFetch::Result::Missing ||
+      fetch.result == update::UpdaterFetch::Result::Incomplete) {
+    QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::Caption)),
+                ToQString(update::UpdaterFetchMessage(fetch, texts)), QMessageBox::Ok, splash_ ? static_cast<QWidget*>(splash_.data()) : &main_)
+        .exec();
+    return false;
+  }
+  return fetch.result == update::UpdaterFetch::Result::Ready;
+}
+
+}  // namespace pexo::ui

@@ -1,0 +1,62 @@
+// The update check on the window side: the splash window with its status
+// lines, the main window's commands locked while the check runs, the
+// new-version window, the question, and the hand-off to the updater.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/app_context.h"
+#include "data/settings_store.h"
+#include "update/download.h"
+#include "update/update_check.h"
+
+class QMainWindow;
+
+namespace pexo::ui {
+
+class TForm_nv;
+class TForm_splash;
+
+class UpdateCheck : public QObject {
+  Q_OBJECT
+
+ public:
+  // `settings` holds the hash cache, the declined files and PZAM.
+  UpdateCheck(QMainWindow& main, AppContext& context, Settings& settings);
+  ~UpdateCheck() override;
+
+  // One whole check. A call while a check runs does nothing.
+  void CheckForUpdates();
+  bool running() const { return running_; }
+
+  TForm_nv& window();
+  // Starts a program file with its arguments, detached; tests replace it.
+  std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+  // Download limits; tests shorten the time-outs.
+  update::DownloadLimits limits;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void lockMain(bool locked);
+  void enableClose(bool enabled);
+  update::UpdateView makeView();
+  bool FetchUpdater();
+  void finish();
+
+  QMainWindow& main_;
+  AppContext& context_;
+  Settings& settings_;
+  std::unique_ptr<TForm_nv> window_;
+  QPointer<TForm_splash> splash_;
+  bool running_ = false;
+  bool closeLocked_ = false;
+};
+
+}  // namespace pexo::ui

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The whole update under Xvfb with openbox: the publishing tool builds a
+# server folder from a newer program folder, Python's http.server serves it
+# on 127.0.0.1, the game's start-up check offers the changed files, the
+# player keeps the choice and answers Yes, the updater installs the files
+# and starts the game again, and the program folder then holds the new files.
+# A second update, whose server goes away after the updater has fetched the
+# first of two files, leaves the old files as they were.
+#
+#   tests/e2e/update.sh [program folder]      (default build/pexo)
+# The tools are taken from the build folder around it; screenshots of the
+# new-version window go to build/screenshots.
+set -euo pipefail
+program=$(cd "${1:-build/pexo}" && pwd)
+build=$(dirname "$program")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+shots=${SHOTS_DIR:-$build/screenshots}
+mkdir -p "$shots"
+work=$(mktemp -d)
+game="$work/old"
+cp -r "$program" "$game"
+cp -r "$program" "$work/new"
+mkdir -p "$game/DAT"
+"$build/tests/update_settings" "$game/DAT/nastavenia.dat"
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+server=""
+wm=""
+cleanup() {
+  for p in $(game_pids); do kill "$p" 2>/dev/null || true; done
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+
+fail() {
+  echo "update.sh: $1" >&2
+  echo "--- game and updater output:" >&2
+  cat "$work"/game*.log >&2 2>/dev/null || true
+  exit 1
+}
+# The processes that run the game of the program folder under test.
+game_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$game/pexo_oxep" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+md5() { md5sum "$1" | cut -d' ' -f1; }
+wait_for() {  # seconds, description, command...
+  local seconds=$1 what=$2
+  shift 2
+  for _ in $(seq $((seconds * 10))); do "$@" && return 0; sleep 0.1; done
+  fail "timed out waiting for: $what"
+}
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+serve() {  # folder [--stop-after NAME]
+  local port
+  port=$(free_port)
+  python3 "$root/tests/e2e/update_server.py" "$port" "$@" &
+  server=$!
+  export PEXO_UPDATE_URL="http://127.0.0.1:$port/pexo-oxep/upd/"
+  wait_for 10 "the web server" python3 -c "import urllib.request; urllib.request.urlopen('$PEXO_UPDATE_URL' + 'upd.zip')" 2>/dev/null
+}
+# Starts the game, keeps the new-version window and answers Yes.
+update_through_the_game() {  # log name, screenshot name
+  "$game/pexo_oxep" >"$work/$1.log" 2>&1 &
+  local nv=""
+  for _ in $(seq 300); do
+    nv=$(xdotool search --onlyvisible --name "Informácie o novej verzii" 2>/dev/null | head -n 1) || true
+    [ -n "$nv" ] && break
+    sleep 0.1
+  done
+  [ -n "$nv" ] || fail "the new-version window did not appear"
+  # Esc does nothing while the window is locked.
+  xdotool windowactivate --sync "$nv" key Escape 2>/dev/null || xdotool key Escape
+  sleep 1
+  xdotool search --onlyvisible --name "Informácie o novej verzii" >/dev/null || fail "Esc closed the locked window"
+  sleep 4.5
+  import -window root "$shots/$2.png"
+  echo "screenshot $shots/$2.png"
+  xdotool windowactivate --sync "$nv" key Escape 2>/dev/null || xdotool key Escape
+  local box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name "Aktualizácia programu" 2>/dev/null | head -n 1) || true
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "the question did not come"
+  xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+}
+
+# ---- first update: a changed program file and a new notes file
+printf '\n# release 2\n' >>"$work/new/pexo_oxep"
+printf '{\\rtf1 Novinky 2}' >"$work/new/novinky.rtf"
+"$build/tools/pexo_publish" "$work/new" "$work/www/pexo-oxep/upd" --info "Nova verzia 2" \
+  --required pexo_oxep --describe "novinky.rtf=Co je nove" >/dev/null
+serve "$work/www"
+old_program=$(md5 "$game/pexo_oxep")
+update_through_the_game game1 update-1-new-version
+# The game closes itself for the updater.
+installed() { [ "$(md5 "$game/pexo_oxep")" = "$(md5 "$work/new/pexo_oxep")" ]; }
+running() { [ -n "$(game_pids)" ]; }
+stopped() { [ -z "$(game_pids)" ]; }
+wait_for 60 "the updater to install the new program file" installed
+wait_for 30 "the game to start again" running
+[ "$(md5 "$game/novinky.rtf")" = "$(md5 "$work/new/novinky.rtf")" ] || fail "novinky.rtf was not installed"
+[ -x "$game/pexo_oxep" ] || fail "the program file is no longer executable"
+[ ! -e "$game/TMP/update.dat" ] || fail "update.dat was left behind"
+[ "$old_program" != "$(md5 "$game/pexo_oxep")" ] || fail "nothing changed"
+xdotool search --sync --onlyvisible --name "PEXO - OXEP" >/dev/null || fail "the restarted game shows no window"
+sleep 2
+for p in $(game_pids); do kill "$p"; done
+wait_for 10 "the restarted game to end" stopped
+kill "$server"; wait "$server" 2>/dev/null || true
+echo "first update installed"
+
+# ---- second update: the server goes away after the first of two files
+rm -rf "$work/new"
+cp -r "$game" "$work/new"
+rm -rf "$work/new/TMP"
+printf '\n# release 3\n' >>"$work/new/pexo_oxep"
+printf '{\\rtf1 Novinky 3}' >"$work/new/novinky.rtf"
+"$build/tools/pexo_publish" "$work/new" "$work/www2/pexo-oxep/upd" >/dev/null
+before_program=$(md5 "$game/pexo_oxep")
+before_notes=$(md5 "$game/novinky.rtf")
+serve "$work/www2" --stop-after pexo_oxep.zip
+update_through_the_game game2 update-2-new-version
+updater_done() { grep -q "^pexo_updater:" "$work/game2.log"; }
+wait_for 90 "the updater to give up" updater_done
+wait_for 30 "the game to start again" running
+server_gone() { ! kill -0 "$server" 2>/dev/null; }
+wait_for 30 "the server to go away" server_gone
+[ "$(md5 "$game/pexo_oxep")" = "$before_program" ] || fail "the program file changed although the update failed"
+[ "$(md5 "$game/novinky.rtf")" = "$before_notes" ] || fail "novinky.rtf changed although the update failed"
+[ ! -e "$game/TMP/upd-new" ] && [ ! -e "$game/TMP/upd-old" ] || fail "the updater left its working folders"
+grep -q "the program folder is as it was" "$work/game2.log" || fail "the updater did not report the failure"
+echo "second update failed and left the old files"
+for p in $(game_pids); do kill "$p"; done
+echo "update.sh: all checks passed"

@@ -1,0 +1,182 @@
+// The new-version window and the update check driven through the program:
+// the five-second lock of OK, Esc and the close box, required files that
+// cannot be unchecked, the main window's commands locked during a check, and
+// the choice written to the settings.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "app/program.h"
+#include "core/main_f.h"
+#include "data/settings_store.h"
+#include "gui_support.h"
+#include "update/nova_verzia_f.h"
+#include "update/publish.h"
+#include "update/update_paths.h"
+#include "web_server.h"
+#include "windows/splash_f.h"
+
+using namespace pexo;
+using namespace pexo::ui;
+using namespace pexo::test;
+
+namespace {
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+class NovaVerziaTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowIsLockedForFiveSecondsAndKeepsRequiredFiles() {
+    QWidget owner;
+    owner.setGeometry(100, 100, 800, 600);
+    TForm_nv nv(nullptr, &owner);
+    nv.SetOffered({{"pexo_oxep", true, "Program"}, {"INI\\texty_eng.ini", false, "Anglicke texty"}});
+    update::ManifestInfo info;
+    info.verDatY = 2011, info.verDatM = 5, info.verDatD = 3, info.verRel = 2, info.verTyp = 1;
+    info.verInf = "Dolezita oprava";
+    nv.SetInfo(info);
+    nv.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nv));
+    auto* ok = nv.findChild<QPushButton*>("SpeedButton1");
+    auto* list = nv.findChild<QListWidget*>("CheckListBox1");
+    auto* memo = nv.findChild<QPlainTextEdit*>("Memo1");
+    QCOMPARE(nv.findChild<QLabel*>("Label7")->text(), QStringLiteral("2011.5.3.2"));
+    QCOMPARE(nv.findChild<QLabel*>("Label3")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Program"));
+    QCOMPARE(nv.findChild<QTimer*>("Timer1")->interval(), 5000);
+
+    // Locked: OK disabled, Esc and the close box do nothing.
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(&nv, Qt::Key_Escape);
+    nv.close();
+    QVERIFY(nv.isVisible());
+
+    // A required item (text ending with a blank) cannot be unchecked; the other can.
+    QCOMPARE(list->item(0)->text(), QStringLiteral("pexo_oxep "));
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+    list->setCurrentRow(1);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Anglicke texty"));
+
+    nv.Timer1Timer();
+    QVERIFY(ok->isEnabled());
+    QTest::keyClick(&nv, Qt::Key_Escape);
+    QVERIFY(!nv.isVisible());
+    const auto items = nv.Items();
+    QCOMPARE(items.size(), std::size_t{2});
+    QVERIFY(items[0].checked && !items[1].checked);
+
+    // An ordinary update shows its line in black; without a year no version number.
+    info.verTyp = 0, info.verDatY = 0;
+    nv.SetInfo(info);
+    QCOMPARE(nv.findChild<QLabel*>("Label3")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(nv.findChild<QLabel*>("Label7")->text(), QString());
+  }
+
+  void checkLocksTheMainWindowAndKeepsTheDeclinedFiles() {
+    QTemporaryDir dir, newDir, serverDir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path fresh = newDir.path().toStdString();
+    std::filesystem::create_directories(folder / "DEF");
+    std::filesystem::create_directories(folder / "DAT");
+    std::filesystem::create_directories(folder / "INI");
+    std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_svk.ini",
+                               folder / "INI" / "texty_svk.ini");
+    WriteRowSumType(folder / "DEF" / "riadky.df5");
+    Write(fresh / "pexo_oxep", "new program");
+    Write(fresh / "pexo_updater", "updater");
+    Write(fresh / "INI" / "texty_eng.ini", "eng");
+    Write(fresh / "HLP" / "help_svk.ths", "help");
+    update::PublishOptions options;
+    options.programFolder = fresh;
+    options.serverFolder = serverDir.path().toStdString();
+    options.version = "1.0.0.2";
+    options.required = {"INI\\texty_eng.ini"};
+    update::PublishUpdate(options);
+    WebServer server(options.serverFolder);
+    qputenv("PEXO_UPDATE_URL", QByteArray::fromStdString(server.Address()));
+
+    ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
+    {
+      Program program(folder, clock, QString());
+      program.Show();
+      TForm_main& w = program.mainWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      auto* check = w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811");
+      QVERIFY(check);
+
+      bool sawWindow = false, menuLocked = false, splashOwned = false;
+      QStringList offered;
+      QString question;
+      int questions = 0, polls = 0;
+      QTimer driver;
+      driver.setInterval(10);
+      connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          question = box->text();
+          ++questions;
+          box->button(QMessageBox::No)->click();
+          return;
+        }
+        auto* nv = qobject_cast<TForm_nv*>(modal);
+        if (nv && !sawWindow) {
+          sawWindow = true;
+          menuLocked = !w.menuBar()->isEnabled();
+          splashOwned = !w.findChildren<TForm_splash*>().isEmpty();
+          // A second check cannot start inside the first.
+          QTimer::singleShot(0, check, &QAction::trigger);
+          auto* list = nv->findChild<QListWidget*>("CheckListBox1");
+          for (int i = 0; i < list->count(); ++i) {
+            offered << list->item(i)->text();
+            list->item(i)->setCheckState(Qt::Unchecked);
+          }
+          nv->Timer1Timer();
+          QTest::mouseClick(nv->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        } else if (++polls > 500) {
+          // A window that should not be there (a second check's): closed, so the test ends.
+          if (nv) nv->Timer1Timer();
+          modal->close();
+        }
+      });
+      driver.start();
+      check->trigger();
+      driver.stop();
+
+      QVERIFY(sawWindow);
+      QCOMPARE(questions, 1);
+      QVERIFY(menuLocked);
+      QVERIFY(splashOwned);
+      QCOMPARE(offered, (QStringList{"pexo_oxep", "HLP\\help_svk.ths", "INI\\texty_eng.ini "}));
+      QVERIFY(question.startsWith(QStringLiteral("Chcete")));
+      QVERIFY(w.menuBar()->isEnabled());
+      QVERIFY(!std::filesystem::exists(folder / "TMP" / "update.dat"));
+      QVERIFY(w.findChildren<TForm_splash*>().isEmpty());
+    }
+    qunsetenv("PEXO_UPDATE_URL");
+    const SettingsLoadResult saved = LoadSettings(SettingsFilePath(folder), clock.Now());
+    QCOMPARE(saved.settings.refusedUpdates, (std::vector<std::string>{"PEXO_OXEP", "HLP\\HELP_SVK.THS"}));
+    QCOMPARE(saved.settings.pzam, 3);
+  }
+
+  void cleanup() { StopAnsweringDialogs(); }
+};
+
+QTEST_MAIN(NovaVerziaTest)
+#include "nova_verzia_test.moc"

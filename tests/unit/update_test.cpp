@@ -1,0 +1,527 @@
+// The update check's engine: the choice of files, the month and week rules,
+// names that would leave the program folder, ZIP entries, downloads from a
+// real web server on 127.0.0.1, the manifest check, and the updater's
+// staging and all-or-nothing install.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/datetime.h"
+#include "app/global.h"
+#include "data/file_io.h"
+#include "data/streams.h"
+#include "test_support.h"
+#include "web_server.h"
+#include "update/download.h"
+#include "update/hash_cache.h"
+#include "update/installer.h"
+#include "update/manifest.h"
+#include "update/publish.h"
+#include "update/rich_text.h"
+#include "update/update_check.h"
+#include "update/update_paths.h"
+#include "update/zip_archive.h"
+
+namespace pexo::update {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::WebServer;
+using test::WriteFile;
+
+ManifestEntry Entry(std::string name, std::string md5) { return {std::move(name), std::move(md5), false, ""}; }
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+std::string Md5Of(std::string_view text) { return Md5Hex(BytesOf(text)); }
+std::string ReadText(const fs::path& path) {
+  const auto content = ReadWholeFile(path, 1 << 26);
+  return content ? std::string(content->begin(), content->end()) : std::string("<missing>");
+}
+
+// ---------------------------------------------------------------- selection
+
+TEST(UpdateSelection, ChoosesFilesByTheRulesOfTheManifestCheck) {
+  const std::string A = Md5Of("a"), B = Md5Of("b");
+  // Local copies by name; a name absent here has no local copy.
+  const std::map<std::string, std::string> local = {
+      {"same.ini", A}, {"changed.ini", A}, {"DEF\\x.df5", A}, {"INI\\texty_eng.ini", A},
+      {"ab.rtf", A},   {"b.rtf", B},       {"lower.ini", A}, {"declined.ini", A}};
+  const std::vector<std::string> cache = {"ab.rtf;" + B, "b.rtf;" + A, "stale.ini;" + B};
+  struct Case {
+    const char* what;
+    ManifestEntry entry;
+    std::vector<std::string> refused;
+    bool offered;
+  };
+  std::string lower = A;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const Case cases[] = {
+      {"equal file", Entry("same.ini", A), {}, false},
+      {"changed file", Entry("changed.ini", B), {}, true},
+      {"missing file", Entry("new.ini", B), {}, true},
+      {"existing definition file, whatever its hash", Entry("DEF\\x.df5", B), {}, false},
+      {"missing definition file", Entry("DEF\\y.DF6", B), {}, true},
+      {"empty hash, no cache entry, no file", Entry("none.ini", ""), {}, false},
+      {"empty hash, file exists: the cached hash differs", Entry("b.rtf", ""), {}, true},
+      {"folder part: hashed, equal", Entry("INI\\texty_eng.ini", A), {}, false},
+      {"folder part: hashed, differs", Entry("INI\\texty_eng.ini", B), {}, true},
+      {"lower-case hash is always offered", Entry("lower.ini", lower), {}, true},
+      // 'b.rtf' is first contained in 'ab.rtf;B', so B decides although b.rtf's own entry says A.
+      {"first cache entry containing the name decides", Entry("b.rtf", B), {}, false},
+      {"a stale cache entry hides a changed file", Entry("stale.ini", B), {}, false},
+      {"declined (any case)", Entry("declined.ini", B), {"DECLINED.INI"}, false},
+      {"declined name is upper case, manifest not", Entry("Declined.ini", B), {"declined.ini"}, false},
+      {"absolute name", Entry("\\etc\\passwd", B), {}, false},
+      {"parent folder", Entry("..\\outside.ini", B), {}, false},
+      {"parent inside", Entry("INI\\..\\..\\outside.ini", B), {}, false},
+      {"drive", Entry("C:\\x.ini", B), {}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> asked;
+    const auto offered = SelectUpdates({c.entry}, cache, c.refused, [&](const std::string& name) {
+      asked.push_back(name);
+      const auto it = local.find(name);
+      return std::optional<std::string>(it == local.end() ? "" : it->second);
+    });
+    EXPECT_EQ(offered.size(), c.offered ? 1u : 0u) << c.what;
+    if (!IsSafeManifestName(c.entry.name)) {
+      EXPECT_TRUE(asked.empty()) << c.what << ": a hostile name was looked up";
+    }
+  }
+}
+
+TEST(UpdateSelection, KeepsTheManifestOrderRequiredFlagsAndDescriptions) {
+  const std::vector<ManifestEntry> files = {
+      {"one.ini", Md5Of("1"), false, "first"}, {"two.ini", Md5Of("2"), true, "second"}, {"three.ini", "", false, ""}};
+  const auto offered =
+      SelectUpdates(files, {}, {}, [](const std::string&) { return std::optional<std::string>(""); });
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].name, "one.ini");
+  EXPECT_EQ(CheckListText(offered[1]), "two.ini ");
+  EXPECT_EQ(offered[1].description, "second");
+  // A name the local lookup cannot place (a symbolic link on the way) is never offered.
+  EXPECT_TRUE(SelectUpdates(files, {}, {}, [](const std::string&) { return std::nullopt; }).empty());
+}
+
+TEST(UpdateSelection, MonthRuleOfDeclinedFiles) {
+  struct Step {
+    int month;
+    bool keptBefore;  // the list is still there when this month's check runs
+  };
+  // Declined in December: January still has the list, February clears it.
+  std::vector<std::string> refused = {"A.INI"};
+  int pzam = 12;
+  for (const Step& s : {Step{12, true}, Step{1, true}, Step{1, true}, Step{2, false}}) {
+    if (refused.empty()) refused = {"A.INI"};
+    KeepRefusedUpdates(refused, pzam, s.month);
+    EXPECT_EQ(!refused.empty(), s.keptBefore) << "month " << s.month;
+    EXPECT_EQ(pzam, s.month);
+  }
+}
+
+TEST(UpdateSelection, ChoiceTrimsAndDeclinesInUpperCase) {
+  std::vector<std::string> refused = {"OLD.INI"};
+  const auto chosen = ApplyChoice({{"req.ini ", true}, {"Texty.ini", false}, {"\tb.rtf", true}}, refused);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"req.ini", "b.rtf"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"OLD.INI", "TEXTY.INI"}));
+  EXPECT_TRUE(IsRequiredItem("req.ini "));
+  EXPECT_FALSE(IsRequiredItem("req.ini"));
+}
+
+// ---------------------------------------------------------------- dates and texts
+
+TEST(UpdateStartRule, IsoWeeksWithoutYears) {
+  auto day = [](int y, int m, int d) { return EncodeDateTime({y, m, d}); };
+  struct Case {
+    DateTime date;
+    int week;
+  };
+  for (const Case& c : {Case{day(2026, 12, 12), 50}, Case{day(2021, 1, 3), 53}, Case{day(2021, 1, 4), 1},
+                        Case{day(2024, 12, 30), 1}, Case{day(2020, 12, 31), 53}, Case{day(2026, 3, 5) + 0.99, 10}})
+    EXPECT_EQ(IsoWeekNumber(c.date), c.week) << DecodeDateTime(c.date).year;
+  // Week 10 of one year and week 10 of the next count as the same week.
+  EXPECT_FALSE(UpdateCheckDueAtStart(false, day(2025, 3, 5), day(2026, 3, 5)));
+  EXPECT_TRUE(UpdateCheckDueAtStart(false, day(2026, 3, 8), day(2026, 3, 9)));  // Sunday, Monday
+  EXPECT_FALSE(UpdateCheckDueAtStart(false, day(2026, 3, 9), day(2026, 3, 15)));
+  EXPECT_TRUE(UpdateCheckDueAtStart(true, day(2026, 3, 9), day(2026, 3, 9)));
+}
+
+TEST(UpdateManifest, ReadsValuesHexAndDefaults) {
+  const std::string text =
+      "[update]\r\nVerDatY=2011\r\nVerDatM=0x5\r\nVerDatD=3\r\nVerRel=2\r\nVerTyp=abc\r\nVerInf=\"" +
+      std::string(300, 'i') + "\"\r\nSuborov=2\r\n1Subor_nazov=INI\\texty_eng.ini\r\n1Subor_nutne=1\r\n";
+  const Manifest m = ReadManifest(IniFile::Parse(BytesOf(text)), EncodeDateTime({2026, 7, 9}));
+  EXPECT_EQ(VersionNumberText(m.info), "2011.5.3.2");
+  EXPECT_EQ(m.info.verTyp, 0);
+  EXPECT_EQ(m.info.verInf.size(), 255u);
+  EXPECT_EQ(MinimalVersionText(m.info), "");
+  ASSERT_EQ(m.files.size(), 2u);
+  EXPECT_TRUE(m.files[0].required);
+  EXPECT_EQ(m.files[1].name, "");
+  const Manifest empty = ReadManifest(IniFile(), EncodeDateTime({2026, 7, 9}));
+  EXPECT_EQ(VersionNumberText(empty.info), "2026.7.9.0");
+  // What the publishing tool writes reads back the same.
+  Manifest round = m;
+  round.files[1] = {"Č.ini", Md5Of("x"), false, "opis\r\nriadok"};
+  const Manifest back = ReadManifest(IniFile::Parse(ManifestText(round)), 0);
+  EXPECT_EQ(back.files[1].name, "Č.ini");
+  EXPECT_EQ(back.files[1].description, "opis  riadok");
+  EXPECT_EQ(back.info.verInf, round.info.verInf);
+}
+
+TEST(UpdateManifest, UpdateListRoundTripsWithCrLf) {
+  TempDir dir;
+  test::ScopedAnsiCodePage page(1250);
+  WriteUpdateList(dir.path() / "update.dat", {"INI\\texty_svk.ini", "čaj.rtf"});
+  EXPECT_EQ(ReadText(dir.path() / "update.dat"), "INI\\texty_svk.ini\r\n\xE8" "aj.rtf\r\n");
+  EXPECT_EQ(ReadUpdateList(dir.path() / "update.dat"), (std::vector<std::string>{"INI\\texty_svk.ini", "čaj.rtf"}));
+  EXPECT_TRUE(ReadUpdateList(dir.path() / "none.dat").empty());
+}
+
+TEST(UpdateNotes, RichTextBecomesHtml) {
+  const std::string html = RtfToHtml(
+      "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}{\\*\\generator x;}\\b Nov\\'e9\\b0  <verzia>\\par "
+      "\\u268?aj \\{\\}}");
+  EXPECT_EQ(html, "<b>Nové</b> &lt;verzia&gt;<br>Čaj {}");
+  EXPECT_EQ(RtfToHtml(TextToRtf("Ľ a\nb\\")), "Ľ a<br>b\\");
+  // Damaged text never fails.
+  EXPECT_NO_THROW(RtfToHtml("{{{\\u-\\'z}}}}}\\"));
+}
+
+// ---------------------------------------------------------------- names
+
+TEST(UpdateNames, HostileNamesAreRefused) {
+  for (const char* name : {"", "\\abs.ini", "/abs.ini", "..", "..\\x", "INI\\..\\..\\x", "a\\\\b", "a\\.\\b",
+                           "C:\\x", "C:x", "INI\\", "a\nb", "x\\..", "."})
+    EXPECT_FALSE(IsSafeManifestName(name)) << name;
+  for (const char* name : {"pexo_oxep", "INI\\texty_eng.ini", "HLP/help_svk.ths", "a..b.ini", "..x"})
+    EXPECT_TRUE(IsSafeManifestName(name)) << name;
+}
+
+TEST(UpdateNames, ResolvingStaysInsideAndMatchesFoldersWithoutCase) {
+  TempDir dir, outside;
+  const fs::path folder = dir.path();
+  fs::create_directories(folder / "INI");
+  WriteFile(folder / "INI" / "texty_eng.ini", "x");
+  EXPECT_EQ(ResolveManifestName(folder, "ini\\texty_eng.ini"), folder / "INI" / "texty_eng.ini");
+  EXPECT_EQ(ResolveManifestName(folder, "NEW\\a.ini"), folder / "NEW" / "a.ini");
+  // Links on the way (to a folder outside, to a file outside) and folders as targets.
+  fs::create_directory_symlink(outside.path(), folder / "LINK");
+  WriteFile(outside.path() / "secret.ini", "s");
+  fs::create_symlink(outside.path() / "secret.ini", folder / "file.ini");
+  EXPECT_FALSE(ResolveManifestName(folder, "LINK\\secret.ini"));
+  EXPECT_FALSE(ResolveManifestName(folder, "link\\new.ini"));
+  EXPECT_FALSE(ResolveManifestName(folder, "file.ini"));
+  EXPECT_FALSE(ResolveManifestName(folder, "INI"));
+  EXPECT_FALSE(ResolveManifestName(folder, "INI\\texty_eng.ini\\x"));
+  EXPECT_FALSE(LocalFileHash(folder, "LINK\\secret.ini"));
+  EXPECT_EQ(LocalFileHash(folder, "INI\\texty_eng.ini"), Md5Of("x"));
+  EXPECT_EQ(LocalFileHash(folder, "INI\\none.ini"), "");
+  EXPECT_EQ(ServerFileAddress("http://h/pexo-oxep/upd/", "INI\\t y.ini"), "http://h/pexo-oxep/upd/INI/t%20y.ini.zip");
+}
+
+// ---------------------------------------------------------------- hashes
+
+TEST(UpdateHashCache, BuiltOnceAndAgainWithRebmd5) {
+  TempDir dir;
+  const fs::path folder = dir.path();
+  std::vector<std::string> cache;
+  bool prvyKrat = false;
+  // No program file: the build stops at once and is tried again next time.
+  BuildFileHashCache(folder, "", cache, prvyKrat);
+  EXPECT_FALSE(prvyKrat);
+  WriteFile(folder / "pexo_oxep", "program");
+  WriteFile(folder / "notes.RTF", "rtf");
+  WriteFile(folder / "libhelp.so", "lib");
+  fs::create_directories(folder / "INI");
+  fs::create_directories(folder / "HLP");
+  fs::create_directories(folder / "DEF");
+  WriteFile(folder / "INI" / "texty_svk.ini", "ini");
+  WriteFile(folder / "HLP" / "help_svk.ths", "ths");
+  WriteFile(folder / "DEF" / "klasik.df5", "df5");
+  fs::create_symlink(folder / "libhelp.so", folder / "liblink.so");
+  BuildFileHashCache(folder, "", cache, prvyKrat);
+  EXPECT_TRUE(prvyKrat);
+  EXPECT_EQ(cache, (std::vector<std::string>{"pexo_oxep;" + Md5Of("program"), "notes.RTF;" + Md5Of("rtf"),
+                                             "help_svk.ths;" + Md5Of("ths"), "libhelp.so;" + Md5Of("lib"),
+                                             "texty_svk.ini;" + Md5Of("ini")}));
+  WriteFile(folder / "pexo_oxep", "program 2");
+  BuildFileHashCache(folder, "", cache, prvyKrat);
+  EXPECT_EQ(cache.front(), "pexo_oxep;" + Md5Of("program"));
+  BuildFileHashCache(folder, "-rebmd5", cache, prvyKrat);
+  EXPECT_EQ(cache.front(), "pexo_oxep;" + Md5Of("program 2"));
+  EXPECT_EQ(UpdateCoveredFiles(folder, true).back(), "DEF\\klasik.df5");
+  EXPECT_THROW(FileMd5Hex(folder / "none"), InOutError);
+}
+
+// ---------------------------------------------------------------- ZIP
+
+TEST(UpdateZip, ExtractsOneEntryAndRefusesBadArchives) {
+  TempDir dir;
+  const fs::path zip = dir.path() / "a.zip", out = dir.path() / "out";
+  fs::create_directories(out);
+  WriteZipArchive(zip, {{"upd.ini", BytesOf("manifest")}, {"other", BytesOf("o")}});
+  WriteFile(out / "upd.ini", "old");
+  EXPECT_TRUE(ExtractZipEntry(zip, "upd.ini", out));
+  EXPECT_EQ(ReadText(out / "upd.ini"), "manifest");
+  EXPECT_FALSE(ExtractZipEntry(zip, "missing", out));
+  EXPECT_FALSE(ExtractZipEntry(zip, "../upd.ini", out));
+  EXPECT_FALSE(ExtractZipEntry(zip, "upd.ini", out, 4));  // inflates beyond the limit
+  EXPECT_FALSE(ExtractZipEntry(dir.path() / "none.zip", "upd.ini", out));
+  // An entry whose stored name climbs out is never written anywhere.
+  WriteZipArchive(dir.path() / "evil.zip", {{"../evil.ini", BytesOf("e")}});
+  EXPECT_FALSE(ExtractZipEntry(dir.path() / "evil.zip", "../evil.ini", out));
+  EXPECT_FALSE(fs::exists(dir.path() / "evil.ini"));
+  // Damaged data: bytes flipped inside the compressed entry.
+  Bytes bytes = *ReadWholeFile(zip, 1 << 20);
+  WriteZipArchive(zip, {{"upd.ini", Bytes(5000, 'q')}});
+  bytes = *ReadWholeFile(zip, 1 << 20);
+  for (std::size_t i = 40; i < 50; ++i) bytes[i] ^= 0x5A;
+  WriteFile(zip, bytes);
+  fs::remove(out / "upd.ini");
+  EXPECT_FALSE(ExtractZipEntry(zip, "upd.ini", out));
+  EXPECT_FALSE(fs::exists(out / "upd.ini"));
+  WriteFile(zip, "not a zip");
+  EXPECT_FALSE(ExtractZipEntry(zip, "upd.ini", out));
+}
+
+// ---------------------------------------------------------------- the server
+
+TEST(UpdateDownload, FetchesWithProgressAndFailsWithoutLeavingAFile) {
+  TempDir served, dir;
+  std::string content(300000, 'p');
+  WriteFile(served.path() / "file.bin", content);
+  WebServer server(served.path());
+  const fs::path target = dir.path() / "file.bin";
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> reports;
+  DownloadFile(server.Address() + "file.bin", target, [&](std::uint32_t r, std::uint32_t t) { reports.push_back({r, t}); });
+  EXPECT_EQ(ReadText(target), content);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(std::uint32_t{300000}, std::uint32_t{300000}));
+
+  struct Case {
+    const char* what;
+    std::string address;
+    DownloadLimits limits;
+    bool mismatch;
+  };
+  DownloadLimits small;
+  small.maxBytes = 1000;
+  DownloadLimits endless;
+  endless.maxBytes = 1 << 20;
+  const Case cases[] = {
+      {"missing file", server.Address() + "none.bin", {}, false},
+      {"announced size above the limit", server.Address() + "file.bin", small, false},
+      {"endless answer", server.Address() + "endless", endless, false},
+      {"fewer bytes than announced", server.Address() + "short", {}, true},
+      {"no server", "http://127.0.0.1:1/x", {}, false},
+      {"not http", "file:///etc/passwd", {}, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(target, "old");
+    try {
+      DownloadFile(c.address, target, {}, c.limits);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const DownloadError& error) {
+      EXPECT_EQ(error.sizeMismatch, c.mismatch) << c.what;
+      if (c.mismatch) {
+        EXPECT_EQ(error.announced, 1000u) << c.what;
+      }
+    }
+    EXPECT_FALSE(fs::exists(target)) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "file.bin.part")) << c.what;
+  }
+}
+
+// A program folder with a few covered files, published to a server folder.
+struct Published {
+  TempDir newFolder, oldFolder, server;
+  void Make(const std::vector<std::string>& required = {}) {
+    for (const fs::path& f : {newFolder.path(), oldFolder.path()}) {
+      fs::create_directories(f / "INI");
+      fs::create_directories(f / "DEF");
+      WriteFile(f / "pexo_oxep", "program 1");
+      WriteFile(f / "pexo_updater", "updater");
+      WriteFile(f / "INI" / "texty_svk.ini", "svk 1");
+      WriteFile(f / "DEF" / "klasik.df5", "klasik 1");
+    }
+    WriteFile(newFolder.path() / "pexo_oxep", "program 2");
+    WriteFile(newFolder.path() / "INI" / "texty_eng.ini", "eng 2");
+    WriteFile(newFolder.path() / "DEF" / "klasik.df5", "klasik 2");
+    WriteFile(newFolder.path() / "DEF" / "novy.df5", "novy 2");
+    PublishOptions options;
+    options.programFolder = newFolder.path();
+    options.serverFolder = server.path();
+    options.info = "Nová verzia";
+    options.version = "1.0.0.7";
+    options.required = required;
+    options.descriptions = {{"ini\\TEXTY_ENG.ini", "Anglické texty"}};
+    options.today = EncodeDateTime({2026, 12, 12});
+    PublishUpdate(options);
+  }
+};
+
+const std::function<std::string(int)> kTexts = [](int id) { return "text " + std::to_string(id); };
+
+TEST(UpdateCheckSteps, ManifestOffersChangedFilesAndWritesTheList) {
+  Published p;
+  p.Make({"pexo_oxep"});
+  WebServer server(p.server.path());
+  UpdateSource source{p.oldFolder.path(), server.Address(), {}};
+  std::vector<std::string> statuses;
+  UpdateView view;
+  view.setStatus = [&](const std::string& s) { statuses.push_back(s); };
+  bool hidden = false;
+  view.hideSplash = [&] { hidden = true; };
+
+  const ManifestCheck check = FetchManifest(source, {}, {"INI\\TEXTY_SVK.INI"}, 0, kTexts, view);
+  EXPECT_TRUE(check.ok);
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(statuses.front(), "text 119\r ");
+  EXPECT_EQ(check.info.verInf, "Nová verzia");
+  EXPECT_EQ(VersionNumberText(check.info), "2026.12.12.7");
+  std::vector<std::string> names;
+  for (const OfferedFile& f : check.offered) names.push_back(CheckListText(f));
+  // The changed program (required), the new language file, the missing game type; not the existing one.
+  EXPECT_EQ(names, (std::vector<std::string>{"pexo_oxep ", "INI\\texty_eng.ini", "DEF\\novy.df5"}));
+  EXPECT_EQ(check.offered[1].description, "Anglické texty");
+  const fs::path tmp = p.oldFolder.path() / "TMP";
+  EXPECT_EQ(ReadUpdateList(tmp / "update.dat"), (std::vector<std::string>{"pexo_oxep", "INI\\texty_eng.ini", "DEF\\novy.df5"}));
+  EXPECT_FALSE(fs::exists(tmp / "upd.zip"));
+  EXPECT_FALSE(fs::exists(tmp / "upd.ini"));
+
+  // The notes and the updater.
+  EXPECT_EQ(RtfToHtml(FetchChangeNotes(source, kTexts, view).value()), "PEXO - OXEP 1.0.0.7");
+  EXPECT_EQ(FetchUpdater(source, kTexts, view).result, UpdaterFetch::Result::Ready);
+  EXPECT_EQ(ReadText(tmp / "updater32.exe"), "updater");
+  EXPECT_TRUE((fs::status(tmp / "updater32.exe").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_FALSE(fs::exists(tmp / "updater32.exe.zip"));
+
+  // Nothing new: an old list still counts, none gives UpToDate's branch.
+  fs::remove(tmp / "update.dat");
+  const ManifestCheck none = FetchManifest(source, {}, {"PEXO_OXEP", "INI\\TEXTY_ENG.INI", "DEF\\NOVY.DF5"}, 0, kTexts, view);
+  EXPECT_FALSE(none.ok);
+  EXPECT_FALSE(none.updatesFound);
+}
+
+TEST(UpdateCheckSteps, BrokenServerFilesEndTheCheckQuietly) {
+  Published p;
+  p.Make();
+  const fs::path upd = p.server.path() / "upd.zip";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"no manifest archive", [&] { fs::remove(upd); }, false},
+      {"corrupt archive", [&] { WriteFile(upd, "PK\x03\x04 garbage"); }, true},
+      {"archive without the manifest", [&] { WriteZipArchive(upd, {{"x.ini", BytesOf("x")}}); }, true},
+      {"manifest listing nothing", [&] { WriteZipArchive(upd, {{"upd.ini", BytesOf("[update]\nSuborov=0\n")}}); }, true},
+      {"manifest of garbage", [&] { WriteZipArchive(upd, {{"upd.ini", Bytes(3000, 0xFF)}}); }, true},
+      {"only hostile names",
+       [&] {
+         WriteZipArchive(upd, {{"upd.ini", BytesOf("[update]\nSuborov=2\n1Subor_nazov=..\\..\\x\n1Subor_md5=AB\n"
+                                                   "2Subor_nazov=/etc/passwd\n2Subor_md5=AB\n")}});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    WebServer server(p.server.path());
+    UpdateSource source{p.oldFolder.path(), server.Address(), {}};
+    bool hidden = false;
+    UpdateView view;
+    view.hideSplash = [&] { hidden = true; };
+    const ManifestCheck check = FetchManifest(source, {}, {}, 0, kTexts, view);
+    EXPECT_FALSE(check.ok) << c.what;
+    EXPECT_EQ(hidden, c.hidden) << c.what;
+    EXPECT_TRUE(check.offered.empty()) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------- the updater
+
+TEST(Updater, StartsOnlyWithTheTwoNumbersOfTheGame) {
+  struct Case {
+    std::vector<std::string> args;
+    bool valid;
+  };
+  const std::string f = std::to_string(pexo::constants::LaunchFactor);
+  for (const Case& c : {Case{{"0", "0"}, true}, Case{{"3", std::to_string(3 * pexo::constants::LaunchFactor)}, true},
+                        Case{{"65534", std::to_string(65534LL * pexo::constants::LaunchFactor)}, true},
+                        Case{{"65535", std::to_string(65535LL * pexo::constants::LaunchFactor)}, false},
+                        Case{{"3", "22"}, false}, Case{{"3"}, false}, Case{{}, false}, Case{{"-1", "-" + f}, false},
+                        Case{{"3", f + "x"}, false}, Case{{"3", "21", "1"}, false}, Case{{" 3", "21"}, false}})
+    EXPECT_EQ(ValidLaunchArguments(c.args), c.valid) << ::testing::PrintToString(c.args);
+  EXPECT_EQ(ProgramFolderOfUpdater("/a/pexo/TMP"), fs::path("/a/pexo"));
+  EXPECT_EQ(ProgramFolderOfUpdater("/a/pexo/tmp/"), fs::path("/a/pexo"));
+  EXPECT_EQ(ProgramFolderOfUpdater("/a/pexo"), fs::path("/a/pexo"));
+}
+
+TEST(Updater, InstallsCheckedFilesAndRefusesTheRest) {
+  Published p;
+  p.Make();
+  WebServer server(p.server.path());
+  const fs::path tmp = UpdateTempFolder(p.oldFolder.path());
+  WriteUpdateList(tmp / "update.dat", {"pexo_oxep", "INI\\texty_eng.ini", "DEF\\novy.df5"});
+  fs::permissions(p.oldFolder.path() / "pexo_oxep", fs::perms::owner_all);
+  RunUpdate(p.oldFolder.path(), server.Address());
+  EXPECT_EQ(FileMd5Hex(p.oldFolder.path() / "pexo_oxep"), Md5Of("program 2"));
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "INI" / "texty_eng.ini"), "eng 2");
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "DEF" / "novy.df5"), "novy 2");
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "DEF" / "klasik.df5"), "klasik 1");
+  EXPECT_TRUE((fs::status(p.oldFolder.path() / "pexo_oxep").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_FALSE(fs::exists(tmp / "update.dat"));
+  EXPECT_FALSE(fs::exists(tmp / "upd-new"));
+  EXPECT_FALSE(fs::exists(tmp / "upd-old"));
+
+  // Names the manifest does not list or that leave the folder, a file that
+  // differs from its MD5, and a server that went away: nothing changes.
+  TempDir fresh;
+  fs::create_directories(fresh.path() / "INI");
+  WriteFile(fresh.path() / "INI" / "texty_eng.ini", "eng 1");
+  WriteFile(fresh.path() / "pexo_oxep", "program 1");
+  const auto before = ReadText(fresh.path() / "pexo_oxep");
+  WriteZipArchive(p.server.path() / "INI" / "texty_eng.ini.zip", {{"texty_eng.ini", BytesOf("tampered")}});
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"not in the manifest", {"pexo_oxep", "INI\\texty_cze.ini"}, server.Address()},
+      {"outside the folder", {"pexo_oxep", "..\\pexo_oxep"}, server.Address()},
+      {"MD5 differs", {"pexo_oxep", "INI\\texty_eng.ini"}, server.Address()},
+      {"no server", {"pexo_oxep"}, "http://127.0.0.1:1/"},
+  };
+  for (const Case& c : cases) {
+    WriteUpdateList(UpdateTempFolder(fresh.path()) / "update.dat", c.names);
+    EXPECT_THROW(RunUpdate(fresh.path(), c.address), UpdateFailure) << c.what;
+    EXPECT_EQ(ReadText(fresh.path() / "pexo_oxep"), before) << c.what;
+    EXPECT_EQ(ReadText(fresh.path() / "INI" / "texty_eng.ini"), "eng 1") << c.what;
+    EXPECT_FALSE(fs::exists(fresh.path().parent_path() / "pexo_oxep")) << c.what;
+  }
+}
+
+TEST(Updater, AFailurePartWayPutsTheOldSetBack) {
+  TempDir dir;
+  const fs::path f = dir.path();
+  fs::create_directories(f / "new");
+  WriteFile(f / "a.ini", "old a");
+  WriteFile(f / "new" / "a.ini", "new a");
+  WriteFile(f / "new" / "b.ini", "new b");
+  WriteFile(f / "new" / "c.ini", "new c");
+  // The third target is a folder: writing it fails after two files are in.
+  fs::create_directories(f / "c.ini" / "inside");
+  const std::vector<InstallItem> items = {
+      {f / "new" / "a.ini", f / "a.ini"}, {f / "new" / "b.ini", f / "b.ini"}, {f / "new" / "c.ini", f / "c.ini"}};
+  EXPECT_THROW(InstallFiles(items, f / "backups"), UpdateFailure);
+  EXPECT_EQ(ReadText(f / "a.ini"), "old a");
+  EXPECT_FALSE(fs::exists(f / "b.ini"));
+  EXPECT_TRUE(fs::is_directory(f / "c.ini" / "inside"));
+}
+
+}  // namespace
+}  // namespace pexo::update
