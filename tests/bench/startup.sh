@@ -12,13 +12,9 @@ runs=${2:-9}
 work=$(mktemp -d)
 cp -r "$build/pexo" "$work/pexo"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../e2e/lib/display.sh"
+start_display
+trap 'stop_display; rm -rf "$work"' EXIT
 
 game() { "$build/tests/map_wait" "PEXO - OXEP" 500 "$work/pexo/pexo_oxep"; }
 minimal() { "$build/tests/map_wait" "minimal Qt window" 500 "$build/tests/bench_minimal_window"; }

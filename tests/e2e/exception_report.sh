@@ -16,27 +16,17 @@ cp -r "$program" "$work/pexo"
 rm -rf "$work/pexo/SAV"
 ln -s /sys "$work/pexo/SAV"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/lib/display.sh"
+start_display
 pid=""
 wm=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-# A window manager, so that dialogs get a frame and the focus as on a desktop.
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
+start_window_manager
 
 "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
 pid=$!

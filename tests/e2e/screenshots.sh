@@ -19,21 +19,16 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 cp -r "$program" "$work/pexo"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/lib/display.sh"
+start_display
 pid=""
 wm=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
 pid=$!
@@ -135,9 +130,7 @@ done
 echo "the program played, paused, showed the solution and ended in order"
 
 # ---- Help, about and the language menu, with a window manager.
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 start() {
   "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
   pid=$!

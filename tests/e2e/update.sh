@@ -23,25 +23,18 @@ cp -r "$program" "$work/new"
 mkdir -p "$game/DAT"
 "$build/tests/update_settings" "$game/DAT/nastavenia.dat"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/lib/display.sh"
+start_display
 server=""
 wm=""
 cleanup() {
   for p in $(game_pids); do kill "$p" 2>/dev/null || true; done
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+start_window_manager
 
 fail() {
   echo "update.sh: $1" >&2
