@@ -72,6 +72,13 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   context_.showSettings = [this] { settings_->exec(); };
   context_.showHistory = [this] { history_->exec(); };
   main_->game().SetBestTime(settings_->settings().bestTime);
+
+  // The extras of the settings reach the game at the start and at every change.
+  const auto applyOptions = [this] {
+    main_->game().SetOptions({.singleSolution = settings_->singleSolution(), .strictCheck = settings_->strictCheck()});
+  };
+  applyOptions();
+  QObject::connect(settings_.get(), &TForm_konfiguracia::optionsChanged, Guarded(applyOptions));
 }
 
 Program::~Program() {
