@@ -38,6 +38,22 @@ inline void WriteRowSumType(const std::filesystem::path& file) {
   WriteDefinitionFile(file, def.ToRecord());
 }
 
+// A game type with one cage, 11+12, left of row 1, and a fixed pattern that
+// reveals cell 55 only: a full board of another Latin square keeping 55
+// adds up to 15 in every row and column whatever the cage shows.
+inline void WriteCageType(const std::filesystem::path& file) {
+  GameDefinition def;
+  def.name = "Klietka";
+  def.gameTypeId = 4343;
+  def.randomReveal = false;
+  def.revealPattern[24] = true;
+  def.maxDigit = 5;
+  def.difficulties = "21";
+  def.sideVisible[0][0] = true;
+  def.sideHint[0][0] = "11+12";
+  WriteDefinitionFile(file, def.ToRecord());
+}
+
 // How to answer one modal dialog.
 struct DialogAnswer {
   // A file dialog selects this file (a null text cancels it); the name

@@ -72,6 +72,9 @@ void KonfiguraciaTest::firstStartGivesDefaults() {
     QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
     QCOMPARE(Control<QLineEdit>(dialog.get(), "Edit1")->text(), QStringLiteral("Peter"));
+    // The extras start off, so the game plays as it always did.
+    QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox3")->isChecked());
+    QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox4")->isChecked());
     QVERIFY(dialog->settings() == pexo::DefaultSettings(now_));
     QVERIFY(!QFile::exists(SettingsFile()));
   }
@@ -87,6 +90,12 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
     auto dialog = Open();
     Control<QCheckBox>(dialog.get(), "CheckBox1")->setChecked(false);
     Control<QCheckBox>(dialog.get(), "CheckBox2")->setChecked(true);
+    // Each extra switched tells the game at once.
+    QSignalSpy options(dialog.get(), &TForm_konfiguracia::optionsChanged);
+    Control<QCheckBox>(dialog.get(), "CheckBox3")->setChecked(true);
+    Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(true);
+    QCOMPARE(options.count(), 2);
+    QVERIFY(dialog->settings().jedineRiesenie && dialog->settings().prisnaKontrola);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -111,6 +120,10 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
   QCOMPARE(dialog->playerName(), std::string("Zuzana Čierna"));
   QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
+  QVERIFY(dialog->singleSolution());
+  QVERIFY(dialog->strictCheck());
+  QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox3")->isChecked());
+  QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox4")->isChecked());
   const pexo::Settings& s = dialog->settings();
   QCOMPARE(pexo::DaysToMs(s.bestTime), pexo::DaysToMs(pexo::EncodeTime(0, 4, 37, 250)));
   QCOMPARE(s.languageIndex, 2);
@@ -124,6 +137,14 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
   QCOMPARE(s.refusedUpdates, std::vector<std::string>{"PEXO_OXEP"});
   // The moment of the previous exit, not the start of this run.
   QCOMPARE(pexo::DaysToMs(s.poslednyDatum), pexo::DaysToMs(firstExit));
+  QVERIFY(s.jedineRiesenie && s.prisnaKontrola);
+
+  // Switched off again, each extra reads back off on its own.
+  Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(false);
+  dialog.reset();
+  dialog = Open();
+  QVERIFY(dialog->singleSolution());
+  QVERIFY(!dialog->strictCheck());
 }
 
 void KonfiguraciaTest::damagedFileGivesDefaults_data() {
@@ -211,7 +232,11 @@ void KonfiguraciaTest::helpAndTranslation() {
   QList<QWidget*> translated;
   auto dialog = Open([&translated](QWidget* window) { translated << window; });
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia programu~27"));
-  QCOMPARE(dialog->size(), QSize(378, 127));
+  // The extras sit below the classic controls, which keep their places.
+  QCOMPARE(dialog->size(), QSize(378, 178));
+  QCOMPARE(Control<QWidget>(dialog.get(), "Button1")->geometry(), QRect(295, 99, 75, 24));
+  QCOMPARE(Control<QWidget>(dialog.get(), "Edit1")->geometry(), QRect(8, 72, 362, 21));
+  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox3")->y() > 99 + 24);
   QCOMPARE(Control<QLabel>(dialog.get(), "Label1")->buddy(), Control<QLineEdit>(dialog.get(), "Edit1"));
 
   dialog->show();

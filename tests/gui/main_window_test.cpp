@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,8 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/ansi_text.h"
 #include "app/app_context.h"
 #include "app/text_codec.h"
+#include "core/latin_square.h"
 #include "core/main_f.h"
 #include "core/riesenie5x5_f.h"
 #include "windows/pausicka_f.h"
@@ -368,6 +371,130 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.game().GameRunning());
     QVERIFY(w.findChild<QPushButton*>("Button1")->isEnabled());
     QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:31"));
+  }
+
+  void strictCheckDecidesWhetherAWrongCageSumWins() {
+    window_.reset();
+    std::filesystem::remove(folder_ / "DEF" / "riadky.df5");
+    WriteCageType(folder_ / "DEF" / "klietka.df5");
+    for (const bool strict : {false, true}) {
+      Reopen();
+      TForm_main& w = *window_;
+      w.game().SetOptions({.strictCheck = strict});
+      DealAndStart();
+      const Board board = w.game().GetBoard();
+      // Another Latin square that keeps the revealed 55 but not the cage 11+12.
+      const LatinSquares& all = LatinSquares::All();
+      Grid other{};
+      for (std::size_t i = 0; i < all.Size(); ++i) {
+        other = all.Square(i);
+        if (other[24] == board.solution[24] && other[0] + other[1] != board.solution[0] + board.solution[1]) break;
+      }
+      for (int i = 0; i < kCellCount - 1; ++i) {
+        auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
+        cell->setFocus();
+        QTest::keyClicks(cell, QString::number(other[static_cast<std::size_t>(i)]));
+      }
+      std::vector<ShownMessage> shown;
+      AnswerDialogs({{}}, &shown);
+      w.Timer3Timer();
+      const QString mismatch = Filled(*language_, text_id::SumMismatch,
+                                      {language_->FormatText(text_id::SumLeftName, {"1"}),
+                                       ToStdString(w.findChild<QLabel*>("Label25")->text()),
+                                       std::to_string(other[0] + other[1])});
+      const QStringList reports = w.findChild<QPlainTextEdit*>("Memo4")->toPlainText().split(QLatin1Char('\n'));
+      if (!strict) {
+        // Rows and columns of 15 win, as they always did.
+        QCOMPARE(wins_.size(), std::size_t{1});
+        QCOMPARE(shown.size(), std::size_t{1});
+        QVERIFY(!w.game().GameRunning());
+        QVERIFY(!reports.contains(mismatch));
+      } else {
+        QCOMPARE(wins_.size(), std::size_t{1});  // still only the classic game's
+        QVERIFY(shown.empty());
+        QVERIFY(w.game().GameRunning());
+        QVERIFY2(reports.contains(mismatch), qPrintable(reports.join(QLatin1Char('|'))));
+        QVERIFY(w.findChild<QLabel*>("Label38")->text().toInt() >= 1);
+      }
+      StopAnsweringDialogs();
+      window_.reset();
+    }
+  }
+
+  void hintMarksACellAndNotesItWithoutTyping() {
+    TForm_main& w = *window_;
+    QAction* item = w.findChild<QAction*>("Napoveda1991");
+    auto* mark = w.findChild<QWidget*>("HintMark");
+    auto* notes = w.findChild<QPlainTextEdit*>("Memo2");
+    QVERIFY(item && mark);
+    QCOMPARE(item->text(), Text(text_id::HintMenu));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Before Start there is no hint to take.
+    w.findChild<QAction*>("Novahra21")->trigger();
+    emit w.findChild<QMenu*>("Subor11")->aboutToShow();
+    QVERIFY(!item->isEnabled());
+    w.Napoveda1991Click();
+    QVERIFY(notes->toPlainText().isEmpty());
+
+    AnswerNextDialog(QStringLiteral("Peter"));
+    w.findChild<QPushButton*>("Button1")->click();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(item->isEnabled());
+    clock_.AdvanceMs(75'000);
+    w.Timer1Timer();
+
+    // The shortcut: the cell of the next step is framed, the reason shown and
+    // noted with the time; no cell changes.
+    const Board before = w.game().GetBoard();
+    const GameHint expected = w.game().Hint();
+    QCOMPARE(expected.kind, GameHint::Kind::Step);
+    auto cellOf = [&](int code) { return w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code)); };
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, Text(text_id::HintMenu));
+    QCOMPARE(shown[0].text, ToQString(expected.text));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->geometry(), cellOf(expected.cell)->geometry());
+    QVERIFY(w.game().GetBoard() == before);
+    for (int i = 0; i < kCellCount; ++i) QCOMPARE(cellOf(CodeOfIndex(i))->text(), ToQString(w.game().Cells()[static_cast<std::size_t>(i)].text));
+    const QString note = KeepAnsiCharacters(Filled(*language_, text_id::HintNote, {"0:01:15", expected.text}));
+    QCOMPARE(notes->toPlainText(), note);
+    // The mark goes a few seconds after the message.
+    QVERIFY(w.findChild<QTimer*>("Timer5")->isActive());
+    w.Timer5Timer();
+    QVERIFY(!mark->isVisible());
+
+    // A digit that the row of the first open cell already reveals fits no
+    // square: the next hint names that cell, and typing takes the mark away.
+    int wrongCode = 0, wrongDigit = 0;
+    for (int i = 0; i < kCellCount && !wrongCode; ++i) {
+      if (before.givens[static_cast<std::size_t>(i)] != 0) continue;
+      const int row = i / 5 + 1;
+      for (int c = 1; c <= 5 && !wrongDigit; ++c) wrongDigit = before.givens[static_cast<std::size_t>(CellIndex(row, c))];
+      if (wrongDigit) wrongCode = CodeOfIndex(i);
+    }
+    QVERIFY(wrongCode != 0);
+    QLineEdit* wrong = cellOf(wrongCode);
+    wrong->setFocus();
+    QTest::keyClicks(wrong, QString::number(wrongDigit));
+    const Board typed = w.game().GetBoard();
+    AnswerDialogs({{}}, &shown);
+    item->trigger();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(w.game().Hint().kind, GameHint::Kind::WrongEntry);
+    QCOMPARE(mark->geometry(), wrong->geometry());
+    QVERIFY(mark->isVisible());
+    QVERIFY(w.game().GetBoard() == typed);
+    QCOMPARE(notes->toPlainText().split(QLatin1Char('\n')).size(), 2);
+    QTest::keyClick(wrong, Qt::Key_Backspace);
+    QVERIFY(!mark->isVisible());
+
+    // The end of the game takes the item away.
+    w.findChild<QPushButton*>("Button2")->click();
+    QVERIFY(!item->isEnabled());
   }
 
   void loadRefusesAForeignFileAndAMissingGameType() {

@@ -2,6 +2,7 @@
 // a win reaches the history file and the best time, the best time survives a
 // restart, and a missing language file ends the program with its message.
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "app/program.h"
 #include "core/main_f.h"
 #include "data/history.h"
+#include "data/konfiguracia_f.h"
 #include "gui_support.h"
 
 using namespace pexo;
@@ -60,6 +62,24 @@ class ProgramTest : public QObject {
     QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:42"));
     QCOMPARE(std::filesystem::file_size(history), std::uintmax_t{208});
     QCOMPARE(ReadHistory(history)->back().playerName, std::string("Jana"));
+  }
+
+  void settingsExtrasReachTheGameAtOnceAndAtTheNextStart() {
+    {
+      Program program(folder_, clock_, QString());
+      TForm_main& w = program.mainWindow();
+      QVERIFY(!w.game().Options().singleSolution && !w.game().Options().strictCheck);
+      auto* settings = w.findChild<TForm_konfiguracia*>();
+      QVERIFY(settings);
+      settings->findChild<QCheckBox*>("CheckBox4")->setChecked(true);
+      QVERIFY(w.game().Options().strictCheck);
+      QVERIFY(!w.game().Options().singleSolution);
+      settings->findChild<QCheckBox*>("CheckBox3")->setChecked(true);
+      QVERIFY(w.game().Options().singleSolution);
+    }
+    Program again(folder_, clock_, QString());
+    QVERIFY(again.mainWindow().game().Options().singleSolution);
+    QVERIFY(again.mainWindow().game().Options().strictCheck);
   }
 
   void missingLanguageFileEndsTheProgramWithItsMessage() {

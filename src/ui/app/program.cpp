@@ -87,6 +87,13 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
     if (!updates_) updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
     updates_->CheckForUpdates();
   };
+
+  // The extras of the settings reach the game at the start and at every change.
+  const auto applyOptions = [this] {
+    main_->game().SetOptions({.singleSolution = settings_->singleSolution(), .strictCheck = settings_->strictCheck()});
+  };
+  applyOptions();
+  QObject::connect(settings_.get(), &TForm_konfiguracia::optionsChanged, Guarded(applyOptions));
 }
 
 Program::~Program() {

@@ -39,6 +39,7 @@
 #include "language/translate_window.h"
 #include "language/language_menu.h"
 #include "language/qt_translations.h"
+#include "language/language.h"
 #include "windows/pausicka_f.h"
 #include "windows/web_page.h"
 
@@ -211,6 +212,11 @@ void TForm_main::createBoard() {
 
   Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, false);
   Label39->setFixedWidth(200);
+
+  // A hint's frame lies over the cell, above the walls, and lets clicks through.
+  HintMark = new Shape(Shape::Kind::Outline, 3, page, QColor(0xE8, 0x59, 0x0C));
+  HintMark->setObjectName(QStringLiteral("HintMark"));
+  HintMark->hide();
 }
 
 void TForm_main::createRightSide() {
@@ -291,6 +297,10 @@ void TForm_main::createMenus() {
   Nacitathru41 = MakeItem(Subor11, "Nacitathru41", QStringLiteral("Nacitat hru~4"));
   Ukazriesenie261 = MakeItem(Subor11, "Ukazriesenie261", QStringLiteral("Ukaz riesenie~26"));
   Ukazriesenie261->setCheckable(true);
+  Napoveda1991 = MakeItem(Subor11, "Napoveda1991", QStringLiteral("Nápoveda~199"));
+  Napoveda1991->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  Napoveda1991->setEnabled(false);
+  connect(Napoveda1991, &QAction::triggered, this, Guarded(this, &TForm_main::Napoveda1991Click));
   Ukazvyriesenehlavolamy1391 =
       MakeItem(Subor11, "Ukazvyriesenehlavolamy1391", QStringLiteral("Ukaz vyriesene hlavolamy~139"));
   Subor11->addSeparator();
@@ -384,6 +394,9 @@ void TForm_main::createTimers() {
   connect(Timer2, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer2Timer));
   connect(Timer3, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer3Timer));
   connect(Timer4, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer4Timer));
+  Timer5 = timer("Timer5", 5000);
+  Timer5->setSingleShot(true);
+  connect(Timer5, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer5Timer));
 }
 
 // ---------------------------------------------------------------- showing
@@ -482,6 +495,9 @@ void TForm_main::refreshStatus() {
   Label4->setText(ToQString(game_.BestTimeCaption()));
   Label6->setText(ToQString(game_.PlayerLabel()));
   Label39->setText(decimalProgress());
+  // Hints belong to a running game; its end takes the mark away.
+  Napoveda1991->setEnabled(game_.GameRunning());
+  if (!game_.GameRunning()) clearHintMark();
 }
 
 void TForm_main::hideSolution() {
@@ -728,6 +744,7 @@ void TForm_main::Subor11Click() {
   Ulozithru31->setEnabled(menu.saveGame);
   Nacitathru41->setEnabled(menu.loadGame);
   Ukazriesenie261->setEnabled(menu.showSolution);
+  Napoveda1991->setEnabled(game_.GameRunning());
 }
 
 void TForm_main::Ukazriesenie261Click() {
@@ -741,6 +758,45 @@ void TForm_main::Ukazriesenie261Click() {
   solutionWindow()->move(main.left() + main.width() / 2 + size.width() / 6,
                   main.top() + main.height() / 2 - size.height() / 2);
   solutionWindow()->ShowBoard(game_.GetBoard(), context_.translate);
+}
+
+// ---------------------------------------------------------------- hint
+
+void TForm_main::Napoveda1991Click() {
+  if (!game_.GameRunning()) return;
+  const GameHint hint = game_.Hint();
+  if (hint.kind == GameHint::Kind::None) return;
+  clearHintMark();
+  if (hint.cell != 0) {
+    HintMark->setGeometry(cells_[static_cast<std::size_t>(CellIndex(hint.cell))]->geometry());
+    HintMark->raise();
+    HintMark->show();
+  }
+  // Each hint used is noted with the game's time; the notes keep only what a
+  // saved game can hold.
+  const std::string note = FillPlaceholders(context_.texts(text_id::HintNote), {game_.ClockCaption(), hint.text});
+  Memo2->appendPlainText(KeepAnsiCharacters(ToQString(note)));
+
+  QMessageBox box(QMessageBox::Information, text(text_id::HintMenu), ToQString(hint.text), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("HintMessage"));
+  // Over the right part of the window, so the marked cell stays in sight.
+  box.adjustSize();
+  QPoint at(frameGeometry().left() + 380, frameGeometry().top() + 110);
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() - box.frameGeometry().width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - box.frameGeometry().height())));
+  }
+  box.move(at);
+  box.exec();
+  if (HintMark->isVisible()) Timer5->start();
+}
+
+void TForm_main::Timer5Timer() { clearHintMark(); }
+
+void TForm_main::clearHintMark() {
+  Timer5->stop();
+  HintMark->hide();
 }
 
 // ---------------------------------------------------------------- saved games
@@ -856,6 +912,7 @@ void TForm_main::closeEvent(QCloseEvent* event) {
 
 void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
+  clearHintMark();
   Label39->setText(decimalProgress());
   Label39->repaint();
 }

@@ -56,6 +56,10 @@ class TForm_main : public QMainWindow {
   void Ulozithru31Click();
   void Nacitathru41Click();
   void Timer4Timer();
+  // The hint: marks the cell of the next step, tells its reason and notes it.
+  void Napoveda1991Click();
+  // The hint's mark goes a few seconds after its message.
+  void Timer5Timer();
   // Makes the language of a `Jazyk` item current.
   void x2Click(QAction* item);
   // Asks whether to save a changed game (Yes saves it).
@@ -88,6 +92,7 @@ class TForm_main : public QMainWindow {
   void refreshAll();
   QString decimalProgress() const;
   void hideSolution();
+  void clearHintMark();
 
   QString text(int id) const;
   void message(int textId, int captionId, int icon);
@@ -119,6 +124,7 @@ class TForm_main : public QMainWindow {
   QAction* Ulozithru31 = nullptr;
   QAction* Nacitathru41 = nullptr;
   QAction* Ukazriesenie261 = nullptr;
+  QAction* Napoveda1991 = nullptr;
   QAction* Ukazvyriesenehlavolamy1391 = nullptr;
   QAction* Koniecprogramu51 = nullptr;
   QMenu* TypHry = nullptr;
@@ -133,6 +139,9 @@ class TForm_main : public QMainWindow {
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;
   QTimer* Timer4 = nullptr;
+  QTimer* Timer5 = nullptr;
+  // The frame around the cell a hint points at.
+  Shape* HintMark = nullptr;
 
   TForm_riesenie5x5* solution_ = nullptr;
   TForm_pauzicka* pause_ = nullptr;

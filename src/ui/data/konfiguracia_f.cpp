@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,7 +27,7 @@ TForm_konfiguracia::TForm_konfiguracia(std::filesystem::path programFolder, std:
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(QStringLiteral("Form_konfiguracia"));
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
-  setFixedSize(378, 127);
+  setFixedSize(378, 178);
   setModal(true);
   setFont(PixelFont(11));
   createControls();
@@ -72,11 +73,33 @@ void TForm_konfiguracia::createControls() {
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
+  // The extras, below a line under the classic settings.
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("Bevel1"));
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(8, 128, 362, 2);
+
+  CheckBox3 = new QCheckBox(QStringLiteral("Iba hlavolamy s jediným riešením~197"), this);
+  CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+  CheckBox3->setGeometry(8, 134, 362, 19);
+
+  CheckBox4 = new QCheckBox(QStringLiteral("Prísna kontrola: porovnať každý súčet s číslicami~198"), this);
+  CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
+  CheckBox4->setGeometry(8, 155, 362, 19);
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { settings_.kontrolovatNV = on; });
   connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { settings_.meno = ToStdString(text); });
+  connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.jedineRiesenie = on;
+    emit optionsChanged();
+  });
+  connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.prisnaKontrola = on;
+    emit optionsChanged();
+  });
 }
 
 void TForm_konfiguracia::createPopupMenu() {
@@ -91,6 +114,8 @@ void TForm_konfiguracia::FormCreate() {
   CheckBox1->setChecked(read.generovatJedinecne);
   CheckBox2->setChecked(read.kontrolovatNV);
   Edit1->setText(ToQString(read.meno));
+  CheckBox3->setChecked(read.jedineRiesenie);
+  CheckBox4->setChecked(read.prisnaKontrola);
 }
 
 void TForm_konfiguracia::showEvent(QShowEvent* event) {
@@ -104,12 +129,16 @@ void TForm_konfiguracia::Pomoc1621Click() { emit helpRequested(3); }
 bool TForm_konfiguracia::uniqueSquares() const { return CheckBox1->isChecked(); }
 bool TForm_konfiguracia::checkUpdates() const { return CheckBox2->isChecked(); }
 std::string TForm_konfiguracia::playerName() const { return ToStdString(Edit1->text()); }
+bool TForm_konfiguracia::singleSolution() const { return CheckBox3->isChecked(); }
+bool TForm_konfiguracia::strictCheck() const { return CheckBox4->isChecked(); }
 
 void TForm_konfiguracia::Save() {
   Settings saved = settings_;
   saved.generovatJedinecne = uniqueSquares();
   saved.kontrolovatNV = checkUpdates();
   saved.meno = playerName();
+  saved.jedineRiesenie = singleSolution();
+  saved.prisnaKontrola = strictCheck();
   SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
 }
 

@@ -1,6 +1,7 @@
-// The settings dialog. Its three controls are the user's settings; the other
-// values of the settings file live beside them for the whole run. The file is
-// read when the dialog is created and written when it is destroyed.
+// The settings dialog. Its controls are the user's settings (the three of the
+// classic game, then the two extras below them); the other values of the
+// settings file live beside them for the whole run. The file is read when the
+// dialog is created and written when it is destroyed.
 #pragma once
 
 #include <QDialog>
@@ -34,9 +35,13 @@ class TForm_konfiguracia : public QDialog {
   bool uniqueSquares() const;
   bool checkUpdates() const;
   std::string playerName() const;
+  // The extras: deal only puzzles with a single solution, and the strict
+  // check of every shown sum.
+  bool singleSolution() const;
+  bool strictCheck() const;
 
   // The values kept between runs besides the controls: best time, language
-  // index, help window, update-check lists. The three user settings in it are
+  // index, help window, update-check lists. The user settings in it are
   // kept in step with the controls, which win when the file is written.
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
@@ -51,6 +56,8 @@ class TForm_konfiguracia : public QDialog {
  signals:
   // The help item (F1): the help library shows this topic.
   void helpRequested(int topic = 3);
+  // One of the extras was switched; the game takes them over at once.
+  void optionsChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -73,6 +80,8 @@ class TForm_konfiguracia : public QDialog {
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QCheckBox* CheckBox4 = nullptr;
 };
 
 }  // namespace pexo::ui
