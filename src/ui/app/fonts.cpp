@@ -21,8 +21,7 @@ QFont PixelFont(int pixels, bool bold) {
   return font;
 }
 
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels,
-                       const QString& disabledColor) {
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(prefix + QString::number(code));
   box->setProperty("Tag", code);
@@ -31,10 +30,13 @@ QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fon
   box->setAlignment(Qt::AlignCenter);
   box->setFont(PixelFont(fontPixels, true));
   box->setTextMargins(0, 0, 0, 0);
-  box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
-                                    "QLineEdit:disabled { color: %1; }")
-                         .arg(disabledColor));
   return box;
+}
+
+void StyleCellBoxes(QWidget* grid, const QString& disabledColor) {
+  grid->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
+                                     "QLineEdit:disabled { color: %1; }")
+                          .arg(disabledColor));
 }
 
 }  // namespace pexo::ui

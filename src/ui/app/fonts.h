@@ -17,9 +17,12 @@ void LoadProgramFonts();
 QFont PixelFont(int pixels, bool bold = false);
 
 // One cell of a 5 x 5 grid of digits: a borderless, centred one-digit box
-// named `prefix` + the cell code, which it also carries as its Tag. Disabled
-// boxes keep the window colour and show their digit in `disabledColor`.
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels,
-                       const QString& disabledColor);
+// named `prefix` + the cell code, which it also carries as its Tag.
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels);
+// The look of every cell box inside `grid` (which holds no other edit box):
+// disabled boxes keep the window colour and show their digit in
+// `disabledColor`. One style sheet for the whole grid, not one a box, keeps
+// the windows quick to make.
+void StyleCellBoxes(QWidget* grid, const QString& disabledColor);
 
 }  // namespace pexo::ui

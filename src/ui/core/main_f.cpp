@@ -170,11 +170,12 @@ void TForm_main::createBoard() {
     h->setGeometry(47, hy[static_cast<std::size_t>(i)], 270, 1);
   }
 
+  StyleCellBoxes(page, QStringLiteral("#6d6d6d"));
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c) {
       const int code = CellCode(r, c);
-      QLineEdit* cell = MakeCellBox(page, QStringLiteral("M1_R"), code, 39, QStringLiteral("#6d6d6d"));
+      QLineEdit* cell = MakeCellBox(page, QStringLiteral("M1_R"), code, 39);
       cell->setValidator(digits);
       cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
                         kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);

@@ -36,11 +36,12 @@ TForm_riesenie5x5::TForm_riesenie5x5(QWidget* owner) : QWidget(owner, Qt::Tool |
     h->setGeometry(11, 13 + i * 47 - (i > 2 ? 1 : 0), 271, 1);
   }
 
+  StyleCellBoxes(this, QStringLiteral("#8c8c8c"));
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c) {
       const int code = CellCode(r, c);
-      QLineEdit* box = MakeCellBox(this, QStringLiteral("M1B_R"), code, 32, QStringLiteral("#8c8c8c"));
+      QLineEdit* box = MakeCellBox(this, QStringLiteral("M1B_R"), code, 32);
       box->setValidator(digits);
       box->setGeometry(kX[static_cast<std::size_t>(c - 1)] + 2, kY[static_cast<std::size_t>(r - 1)] + 2, 49, 41);
       boxes_[static_cast<std::size_t>(CellIndex(code))] = box;
