@@ -19,8 +19,12 @@ echo "== engine unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPEXO_ENGINE_ONLY=ON \
   -DPEXO_SANITIZE=ON -DPEXO_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs" --target unit_tests
+# The two large samples over every shipped game type (every square against a
+# brute force, thousands of puzzles solved step by step) run in the build
+# above; here, ten times slower, the smaller solver tests cover the same code.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ./build-asan/tests/unit_tests --gtest_brief=1
+  ./build-asan/tests/unit_tests --gtest_brief=1 \
+  --gtest_filter=-Solver.AgreesWithTheBruteForceOnEveryShippedType:Deductions.FinishEverySingleSolutionPuzzleOfTheShippedTypes
 
 echo "== fuzzers of the readers of outside bytes, 10 seconds each"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPEXO_ENGINE_ONLY=ON -DPEXO_FUZZ=ON \
