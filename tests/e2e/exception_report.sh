@@ -99,7 +99,7 @@ xdotool getwindowname "$report" >/dev/null 2>&1 && fail "the report dialog did n
 # The end: File menu, Exit; the question about saving is answered No.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 click 25 $((menu / 2))
-click 40 $(($(item 4) + 24))  # Exit, below the separator
+click 40 $(($(item 5) + 24))  # Exit, below the separator (after Hint)
 sleep 0.5
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -112,7 +112,7 @@ shot 04-solution
 
 # The end: File menu, Exit; the question about saving is answered No.
 click 25 $((menu / 2))
-click 40 $(($(item 5) + 24))  # Exit, below the separator
+click 40 $(($(item 5) + 24))  # Exit, below the separator (after Hint)
 sleep 0.5
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
