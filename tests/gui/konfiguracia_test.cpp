@@ -71,6 +71,7 @@ void KonfiguraciaTest::firstStartGivesDefaults() {
     QCOMPARE(dialog->loadState(), pexo::SettingsFileState::Missing);
     QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
+    QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox5")->isChecked());
     QCOMPARE(Control<QLineEdit>(dialog.get(), "Edit1")->text(), QStringLiteral("Peter"));
     QVERIFY(dialog->settings() == pexo::DefaultSettings(now_));
     QVERIFY(!QFile::exists(SettingsFile()));
@@ -87,6 +88,7 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
     auto dialog = Open();
     Control<QCheckBox>(dialog.get(), "CheckBox1")->setChecked(false);
     Control<QCheckBox>(dialog.get(), "CheckBox2")->setChecked(true);
+    Control<QCheckBox>(dialog.get(), "CheckBox5")->setChecked(true);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -108,6 +110,7 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
   QCOMPARE(dialog->loadState(), pexo::SettingsFileState::Read);
   QVERIFY(!dialog->uniqueSquares());
   QVERIFY(dialog->checkUpdates());
+  QVERIFY(dialog->digitHighlight());
   QCOMPARE(dialog->playerName(), std::string("Zuzana Čierna"));
   QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());

@@ -32,6 +32,8 @@ struct AppContext {
   // The user's settings: never deal a square twice, and the player's name.
   std::function<bool()> uniqueSquares;
   std::function<std::string()> playerName;
+  // The digit of the focused cell stands out in every cell holding it.
+  std::function<bool()> digitHighlight;
   // The first command-line argument: a saved game to open.
   QString commandLineArgument;
   // Records a solved puzzle in the history.

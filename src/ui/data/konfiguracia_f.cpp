@@ -72,6 +72,11 @@ void TForm_konfiguracia::createControls() {
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
+  CheckBox5 = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
+  CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+  CheckBox5->setGeometry(8, 102, 280, 19);
+  connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { settings_.zvyraznitCislicu = on; });
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
@@ -91,6 +96,7 @@ void TForm_konfiguracia::FormCreate() {
   CheckBox1->setChecked(read.generovatJedinecne);
   CheckBox2->setChecked(read.kontrolovatNV);
   Edit1->setText(ToQString(read.meno));
+  CheckBox5->setChecked(read.zvyraznitCislicu);
 }
 
 void TForm_konfiguracia::showEvent(QShowEvent* event) {
@@ -104,12 +110,14 @@ void TForm_konfiguracia::Pomoc1621Click() { emit helpRequested(3); }
 bool TForm_konfiguracia::uniqueSquares() const { return CheckBox1->isChecked(); }
 bool TForm_konfiguracia::checkUpdates() const { return CheckBox2->isChecked(); }
 std::string TForm_konfiguracia::playerName() const { return ToStdString(Edit1->text()); }
+bool TForm_konfiguracia::digitHighlight() const { return CheckBox5->isChecked(); }
 
 void TForm_konfiguracia::Save() {
   Settings saved = settings_;
   saved.generovatJedinecne = uniqueSquares();
   saved.kontrolovatNV = checkUpdates();
   saved.meno = playerName();
+  saved.zvyraznitCislicu = digitHighlight();
   SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
 }
 

@@ -34,6 +34,7 @@ class TForm_konfiguracia : public QDialog {
   bool uniqueSquares() const;
   bool checkUpdates() const;
   std::string playerName() const;
+  bool digitHighlight() const;
 
   // The values kept between runs besides the controls: best time, language
   // index, help window, update-check lists. The three user settings in it are
@@ -70,6 +71,8 @@ class TForm_konfiguracia : public QDialog {
 
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
+  // The digit highlight.
+  QCheckBox* CheckBox5 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
