@@ -708,5 +708,49 @@ TEST_F(GameTest, DigitHighlightTakesTheCellsShowingTheSameDigit) {
   EXPECT_EQ(game.SameDigitCells(99), none);
 }
 
+TEST_F(GameTest, PencilMarksStayApartFromTheEntries) {
+  DealAndStart(false);
+  EXPECT_TRUE(game.ToggleMark(11, 2));
+  EXPECT_TRUE(game.ToggleMark(11, 4));
+  EXPECT_TRUE(game.ToggleMark(13, 4));
+  EXPECT_TRUE(game.ToggleMark(31, 4));
+  EXPECT_TRUE(game.ToggleMark(22, 4));
+  EXPECT_FALSE(game.ToggleMark(11, 6));  // above the highest digit
+  EXPECT_FALSE(game.ToggleMark(11, 0));
+  EXPECT_EQ(game.Marks()[0], (1 << 2) | (1 << 4));
+  EXPECT_EQ(game.GetBoard().entries, Grid{});
+  EXPECT_EQ(game.ProgressCaption('.'), "0.00 %");
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 0u);
+
+  // A 4 in 21 clears the cell's marks and the 4s of row 2 and column 1.
+  EXPECT_TRUE(game.ToggleMark(21, 3));
+  Type(21, 4);
+  EXPECT_FALSE(game.ToggleMark(21, 1));  // a cell with a digit takes no marks
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(21))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(11))], 1 << 2);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(31))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(22))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(13))], 1 << 4);  // another row and column
+
+  // With the setting off, only the cell's own marks go.
+  game.SetMarksFollowEntries(false);
+  EXPECT_TRUE(game.ToggleMark(12, 2));
+  Type(15, 2);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(11))], 1 << 2);
+
+  // Loaded marks keep to empty cells and the type's digits; New game drops them.
+  MarkGrid loaded{};
+  loaded[0] = static_cast<std::uint16_t>((1 << 1) | (1 << 7));
+  loaded[static_cast<std::size_t>(CellIndex(21))] = 1 << 3;
+  game.SetMarks(loaded);
+  EXPECT_EQ(game.Marks()[0], 1 << 1);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(21))], 0);
+  game.Stop();
+  EXPECT_FALSE(game.ToggleMark(11, 3));
+  game.NewGame(squares, random, true);
+  EXPECT_EQ(game.Marks(), MarkGrid{});
+}
+
 }  // namespace
 }  // namespace pexo

@@ -238,6 +238,16 @@ void Game::WriteCell(int code, std::string_view text) {
   long long v = 0;
   if (!ParseInt(text, v) || v < 0) v = 0;
   board_.entries[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(v);
+  if (v > 0) {
+    marks_[static_cast<std::size_t>(index)] = 0;
+    if (marksFollowEntries_ && v <= 9) {
+      const auto bit = static_cast<std::uint16_t>(1U << v);
+      for (int k = 1; k <= kBoardSize; ++k) {
+        marks_[static_cast<std::size_t>(CellIndex(RowOf(code), k))] &= static_cast<std::uint16_t>(~bit);
+        marks_[static_cast<std::size_t>(CellIndex(k, ColumnOf(code)))] &= static_cast<std::uint16_t>(~bit);
+      }
+    }
+  }
   UpdateProgress();
   if (gameRunning_) gameModified_ = true;
 }
@@ -268,6 +278,8 @@ bool Game::CellLeft(int code) {
 void Game::ClearMoves() {
   undo_.clear();
   redo_.clear();
+  // Marks belong to the same game as the moves.
+  marks_.fill(0);
 }
 
 int Game::Undo() {
@@ -327,6 +339,21 @@ int Game::FirstEmptyCell() const {
   for (int i = 0; i < kCellCount; ++i)
     if (Enterable(i) && cells_[static_cast<std::size_t>(i)].text.empty()) return CodeOfIndex(i);
   return FocusTarget(0, CellStep::First);
+}
+
+bool Game::ToggleMark(int code, int digit) {
+  if (!gameRunning_ || !IsCellCode(code) || digit < 1 || digit > std::min(gameType_.rules.maxDigit, 9)) return false;
+  const auto k = static_cast<std::size_t>(CellIndex(code));
+  if (!cells_[k].enabled || !cells_[k].text.empty() || board_.givens[k] != 0) return false;
+  marks_[k] = static_cast<std::uint16_t>(marks_[k] ^ (1U << digit));
+  return true;
+}
+
+void Game::SetMarks(const MarkGrid& marks) {
+  const int top = std::clamp(gameType_.rules.maxDigit, 0, 9);
+  const auto allowed = static_cast<std::uint16_t>(((1U << (top + 1)) - 1) & ~1U);
+  for (std::size_t k = 0; k < marks_.size(); ++k)
+    marks_[k] = board_.givens[k] == 0 && board_.entries[k] == 0 ? static_cast<std::uint16_t>(marks[k] & allowed) : 0;
 }
 
 std::array<bool, kCellCount> Game::SameDigitCells(int code) const {

@@ -15,6 +15,7 @@
 #include "app/clock.h"
 #include "app/global.h"
 #include "core/board.h"
+#include "core/pencil_marks.h"
 #include "core/puzzle_rules.h"
 #include "data/game_state.h"
 #include "solver/deductions.h"
@@ -220,6 +221,18 @@ class Game {
   // The first enterable cell without a digit, else the first enterable cell;
   // 0 when no cell can be entered.
   int FirstEmptyCell() const;
+  // --- pencil marks: candidate digits in empty cells, apart from the
+  // entries. A digit placed in a cell clears the cell's marks and, when
+  // `marksFollowEntries` is on, that digit's marks in its row and column.
+  // Toggles `digit` in the empty cell `code` while the clock runs; false
+  // when the cell or the digit cannot take a mark.
+  bool ToggleMark(int code, int digit);
+  const MarkGrid& Marks() const { return marks_; }
+  // Marks read beside a saved game: kept only in empty, unrevealed cells and
+  // for digits up to the highest of the type.
+  void SetMarks(const MarkGrid& marks);
+  void SetMarksFollowEntries(bool on) { marksFollowEntries_ = on; }
+
   // Digit highlight: the cells that show the digit cell `code` shows, itself
   // included; none when it shows no digit from 1 up.
   std::array<bool, kCellCount> SameDigitCells(int code) const;
@@ -353,6 +366,8 @@ class Game {
     std::string before, after;
   };
   std::vector<Move> undo_, redo_;
+  MarkGrid marks_{};
+  bool marksFollowEntries_ = true;
 };
 
 // The pause window's measure: the length shown is the one of the last refresh.
