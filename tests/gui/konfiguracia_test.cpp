@@ -72,6 +72,7 @@ void KonfiguraciaTest::firstStartGivesDefaults() {
     QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox5")->isChecked());
+    QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox6")->isChecked());
     QCOMPARE(Control<QLineEdit>(dialog.get(), "Edit1")->text(), QStringLiteral("Peter"));
     QVERIFY(dialog->settings() == pexo::DefaultSettings(now_));
     QVERIFY(!QFile::exists(SettingsFile()));
@@ -89,6 +90,7 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
     Control<QCheckBox>(dialog.get(), "CheckBox1")->setChecked(false);
     Control<QCheckBox>(dialog.get(), "CheckBox2")->setChecked(true);
     Control<QCheckBox>(dialog.get(), "CheckBox5")->setChecked(true);
+    Control<QCheckBox>(dialog.get(), "CheckBox6")->setChecked(false);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -111,6 +113,7 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
   QVERIFY(!dialog->uniqueSquares());
   QVERIFY(dialog->checkUpdates());
   QVERIFY(dialog->digitHighlight());
+  QVERIFY(!dialog->marksFollowEntries());
   QCOMPARE(dialog->playerName(), std::string("Zuzana Čierna"));
   QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
@@ -214,7 +217,7 @@ void KonfiguraciaTest::helpAndTranslation() {
   QList<QWidget*> translated;
   auto dialog = Open([&translated](QWidget* window) { translated << window; });
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia programu~27"));
-  QCOMPARE(dialog->size(), QSize(378, 127));
+  QCOMPARE(dialog->size(), QSize(378, 149));
   QCOMPARE(Control<QLabel>(dialog.get(), "Label1")->buddy(), Control<QLineEdit>(dialog.get(), "Edit1"));
 
   dialog->show();

@@ -625,6 +625,47 @@ class MainWindowTest : public QObject {
     QVERIFY(shown.empty());
   }
 
+  void pencilMarksSurviveSaveAndLoad() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    DealAndStart();
+    const int code = w.game().FirstEmptyCell();
+    auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code));
+    auto* marks = w.findChild<QLabel*>(QStringLiteral("Znacky%1").arg(code));
+    QVERIFY(!w.findChild<QLabel*>("Label40")->isVisible());
+    QTest::keyClick(cell, Qt::Key_F2);
+    QVERIFY(w.findChild<QAction*>("Ceruzka1")->isChecked());
+    QVERIFY(w.findChild<QLabel*>("Label40")->isVisible());
+    for (Qt::Key key : {Qt::Key_4, Qt::Key_2, Qt::Key_3, Qt::Key_3})
+      QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(marks->text(), QStringLiteral("2 4"));
+    QVERIFY(marks->isVisible());
+    QCOMPARE(cell->text(), QString());
+    QCOMPARE(w.game().GetBoard().entries, Grid{});
+    const QString file = QString::fromStdString((folder_ / "SAV" / "znacky.sav").string());
+    AnswerNextDialog(file);
+    w.Ulozithru31Click();
+    QVERIFY(QFile::exists(file + QStringLiteral(".marks")));
+
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QCOMPARE(marks->text(), QString());
+    AnswerNextDialog(file);
+    w.Nacitathru41Click();
+    QCOMPARE(marks->text(), QStringLiteral("2 4"));
+
+    // A damaged marks file loads the game without marks.
+    QFile damaged(file + QStringLiteral(".marks"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("PEXO-MARKS 1\r\n2x\r\n");
+    damaged.close();
+    w.findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(file);
+    w.Nacitathru41Click();
+    QVERIFY(w.game().PuzzleReady());
+    QCOMPARE(marks->text(), QString());
+    QVERIFY(!marks->isVisible());
+  }
+
   void savedGameLoadsThroughTheOpenDialog() {
     TForm_main& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");

@@ -264,6 +264,11 @@ TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
   EXPECT_TRUE(r.settings.jedineRiesenie);
   EXPECT_TRUE(r.settings.prisnaKontrola);
   EXPECT_TRUE(r.settings.zvyraznitCislicu);
+  EXPECT_TRUE(r.settings.znackyVRiadku);  // on unless switched off
+  s.znackyVRiadku = false;
+  SaveSettings(file, s, exitNow);
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("ZnackyVRiadku=0\r\n"), std::string::npos);
+  EXPECT_FALSE(LoadSettings(file, exitNow).settings.znackyVRiadku);
 }
 
 TEST_F(SettingsFile, ListsCarryTheirCount) {

@@ -36,6 +36,7 @@
 #include "core/shape.h"
 #include "app/text_codec.h"
 #include "data/game_state.h"
+#include "data/marks_file.h"
 #include "gametypes/definition_scan.h"
 #include "gametypes/game_definition.h"
 #include "language/translate_window.h"
@@ -188,6 +189,17 @@ void TForm_main::createBoard() {
       connect(cell, &QLineEdit::textEdited, this,
               Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
       cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+      // The pencil marks, small in the cell's top left corner.
+      auto* marks = new QLabel(cell);
+      marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
+      marks->setFont(PixelFont(11, false));
+      marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
+      marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      marks->setWordWrap(true);
+      marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
+      marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+      marks->hide();
+      marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
     }
 
   // Wall segments: the engine knows which segment sits where.
@@ -217,6 +229,10 @@ void TForm_main::createBoard() {
 
   Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, false);
   Label39->setFixedWidth(200);
+  // Shown while digits go into the pencil marks.
+  Label40 = MakeLabel(page, "Label40", QStringLiteral("Ceruzka~212"), 200, 358, 16, true);
+  Label40->setFixedWidth(160);
+  Label40->hide();
 }
 
 void TForm_main::createRightSide() {
@@ -345,8 +361,19 @@ void TForm_main::createMenus() {
   Znova1 = MakeItem(moves, "Znova1", QStringLiteral("Znova~209"));
   Znova1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   for (QAction* item : {Spat1, Znova1}) item->setShortcutContext(Qt::WindowShortcut);
-  connect(Spat1, &QAction::triggered, this, Guarded([this] { MoveClick(game_.Undo()); }));
-  connect(Znova1, &QAction::triggered, this, Guarded([this] { MoveClick(game_.Redo()); }));
+  moves->addSeparator();
+  Ceruzka1 = MakeItem(moves, "Ceruzka1", QStringLiteral("Ceruzka~211"));
+  Ceruzka1->setCheckable(true);
+  Ceruzka1->setShortcut(QKeySequence(Qt::Key_F2));
+  connect(Ceruzka1, &QAction::toggled, this, Guarded([this](bool on) { Label40->setVisible(on); }));
+  connect(Spat1, &QAction::triggered, this, Guarded([this] {
+    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
+    MoveClick(game_.Undo());
+  }));
+  connect(Znova1, &QAction::triggered, this, Guarded([this] {
+    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
+    MoveClick(game_.Redo());
+  }));
   connect(moves, &QMenu::aboutToShow, this, Guarded([this] {
     Spat1->setEnabled(game_.CanUndo());
     Znova1->setEnabled(game_.CanRedo());
@@ -467,6 +494,7 @@ void TForm_main::refreshCells() {
     cell->setEnabled(view.enabled);
   }
   Label39->setText(decimalProgress());
+  refreshMarks();
   refreshHighlight();
 }
 
@@ -798,6 +826,7 @@ void TForm_main::Ulozithru31Click() {
     const std::string path = Utf8Left(ToStdString(SD1.selectedFiles().constFirst()), kSavedPathCapacity);
     game_.State().SetSavePath(path);
     WriteGameFile(path, game_.State());
+    WriteMarksFile(path, game_.Marks());
   }
   game_.SetGameModified(false);
 }
@@ -847,6 +876,7 @@ void TForm_main::Nacitathru41Click() {
 
   Memo2->setPlainText(ToQString(read.state.NotesText()));
   game_.TakeOverSaved(read.state);
+  game_.SetMarks(ReadMarksFile(ToStdString(path)));
   refreshAll();
 }
 
@@ -881,9 +911,11 @@ void TForm_main::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------- cells
 
 void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
+  if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
   Label39->setText(decimalProgress());
   Label39->repaint();
+  refreshMarks();
   refreshHighlight();
 }
 
@@ -911,6 +943,11 @@ bool TForm_main::CellKey(QLineEdit* cell, QKeyEvent* key) {
     return true;
   }
   QString typed;
+  if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && Ceruzka1->isChecked() && cell->text().isEmpty()) {
+    // In pencil mode a digit in an empty cell turns its mark on or off.
+    if (game_.ToggleMark(code, key->key() - Qt::Key_0)) refreshMarks();
+    return true;
+  }
   if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
     typed = QString(QChar('0' + (key->key() - Qt::Key_0)));
   else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete)
@@ -920,6 +957,18 @@ bool TForm_main::CellKey(QLineEdit* cell, QKeyEvent* key) {
   cell->setText(typed);
   M1_R11Change(cell, typed);
   return true;
+}
+
+void TForm_main::refreshMarks() {
+  for (int i = 0; i < kCellCount; ++i) {
+    const std::uint16_t marks = game_.Marks()[static_cast<std::size_t>(i)];
+    QString text;
+    for (int d = 1; d <= 9; ++d)
+      if (HasMark(marks, d)) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(d);
+    QLabel* label = marks_[static_cast<std::size_t>(i)];
+    label->setText(text);
+    label->setVisible(!text.isEmpty() && cells_[static_cast<std::size_t>(i)]->text().isEmpty());
+  }
 }
 
 void TForm_main::refreshHighlight() {

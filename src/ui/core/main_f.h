@@ -87,6 +87,8 @@ class TForm_main : public QMainWindow {
   void focusCell(int code);
   // The digit highlight follows the focused cell when the setting is on.
   void refreshHighlight();
+  // The pencil marks of the empty cells.
+  void refreshMarks();
 
   // Shows what the game holds.
   void refreshCells();
@@ -110,6 +112,9 @@ class TForm_main : public QMainWindow {
   std::map<QString, QLabel*> sumLabels_;
   std::map<QString, Shape*> walls_;
   QLabel* Label39 = nullptr;
+  std::array<QLabel*, kCellCount> marks_{};
+  // "Pencil" under the board while digits go into the marks.
+  QLabel* Label40 = nullptr;
 
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -137,6 +142,7 @@ class TForm_main : public QMainWindow {
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
   QAction* Spat1 = nullptr;
   QAction* Znova1 = nullptr;
+  QAction* Ceruzka1 = nullptr;
   QMenu* Jazyk = nullptr;
   QActionGroup* languageGroup_ = nullptr;
 

@@ -26,7 +26,7 @@ TForm_konfiguracia::TForm_konfiguracia(std::filesystem::path programFolder, std:
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(QStringLiteral("Form_konfiguracia"));
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
-  setFixedSize(378, 127);
+  setFixedSize(378, 149);
   setModal(true);
   setFont(PixelFont(11));
   createControls();
@@ -77,6 +77,11 @@ void TForm_konfiguracia::createControls() {
   CheckBox5->setGeometry(8, 102, 280, 19);
   connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { settings_.zvyraznitCislicu = on; });
 
+  CheckBox6 = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
+  CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
+  CheckBox6->setGeometry(8, 124, 362, 19);
+  connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) { settings_.znackyVRiadku = on; });
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
@@ -97,6 +102,7 @@ void TForm_konfiguracia::FormCreate() {
   CheckBox2->setChecked(read.kontrolovatNV);
   Edit1->setText(ToQString(read.meno));
   CheckBox5->setChecked(read.zvyraznitCislicu);
+  CheckBox6->setChecked(read.znackyVRiadku);
 }
 
 void TForm_konfiguracia::showEvent(QShowEvent* event) {
@@ -111,6 +117,7 @@ bool TForm_konfiguracia::uniqueSquares() const { return CheckBox1->isChecked(); 
 bool TForm_konfiguracia::checkUpdates() const { return CheckBox2->isChecked(); }
 std::string TForm_konfiguracia::playerName() const { return ToStdString(Edit1->text()); }
 bool TForm_konfiguracia::digitHighlight() const { return CheckBox5->isChecked(); }
+bool TForm_konfiguracia::marksFollowEntries() const { return CheckBox6->isChecked(); }
 
 void TForm_konfiguracia::Save() {
   Settings saved = settings_;
@@ -118,6 +125,7 @@ void TForm_konfiguracia::Save() {
   saved.kontrolovatNV = checkUpdates();
   saved.meno = playerName();
   saved.zvyraznitCislicu = digitHighlight();
+  saved.znackyVRiadku = marksFollowEntries();
   SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
 }
 

@@ -35,6 +35,7 @@ class TForm_konfiguracia : public QDialog {
   bool checkUpdates() const;
   std::string playerName() const;
   bool digitHighlight() const;
+  bool marksFollowEntries() const;
 
   // The values kept between runs besides the controls: best time, language
   // index, help window, update-check lists. The three user settings in it are
@@ -73,6 +74,8 @@ class TForm_konfiguracia : public QDialog {
   QCheckBox* CheckBox2 = nullptr;
   // The digit highlight.
   QCheckBox* CheckBox5 = nullptr;
+  // A digit removes the pencil marks of its row and column.
+  QCheckBox* CheckBox6 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
