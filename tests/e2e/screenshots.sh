@@ -169,7 +169,7 @@ help_and_about() {
   shot "$(printf %02d $(($3 + 1)))-help-$1-link"
   xdotool key alt+F4
   sleep 0.3
-  menu_key 3      # Program
+  menu_key 4      # Program (after File, Game type, Difficulty, Moves)
   xdotool key Return  # About
   sleep 0.5
   alive "about in $1"
@@ -181,7 +181,7 @@ help_and_about() {
 start
 help_and_about svk "Pomoc" 5
 # Language, the last item (Ukrainian); Yes to the question closes the program.
-menu_key 4
+menu_key 5  # Language
 for _ in $(seq 6); do xdotool key Down; done
 xdotool key Return
 sleep 0.5

@@ -71,6 +71,8 @@ void KonfiguraciaTest::firstStartGivesDefaults() {
     QCOMPARE(dialog->loadState(), pexo::SettingsFileState::Missing);
     QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
+    QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox5")->isChecked());
+    QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox6")->isChecked());
     QCOMPARE(Control<QLineEdit>(dialog.get(), "Edit1")->text(), QStringLiteral("Peter"));
     // The extras start off, so the game plays as it always did.
     QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox3")->isChecked());
@@ -96,6 +98,8 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
     Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(true);
     QCOMPARE(options.count(), 2);
     QVERIFY(dialog->settings().jedineRiesenie && dialog->settings().prisnaKontrola);
+    Control<QCheckBox>(dialog.get(), "CheckBox5")->setChecked(true);
+    Control<QCheckBox>(dialog.get(), "CheckBox6")->setChecked(false);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -117,6 +121,8 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
   QCOMPARE(dialog->loadState(), pexo::SettingsFileState::Read);
   QVERIFY(!dialog->uniqueSquares());
   QVERIFY(dialog->checkUpdates());
+  QVERIFY(dialog->digitHighlight());
+  QVERIFY(!dialog->marksFollowEntries());
   QCOMPARE(dialog->playerName(), std::string("Zuzana Čierna"));
   QVERIFY(!Control<QCheckBox>(dialog.get(), "CheckBox1")->isChecked());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox2")->isChecked());
@@ -233,10 +239,11 @@ void KonfiguraciaTest::helpAndTranslation() {
   auto dialog = Open([&translated](QWidget* window) { translated << window; });
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia programu~27"));
   // The extras sit below the classic controls, which keep their places.
-  QCOMPARE(dialog->size(), QSize(378, 178));
+  QCOMPARE(dialog->size(), QSize(378, 220));
   QCOMPARE(Control<QWidget>(dialog.get(), "Button1")->geometry(), QRect(295, 99, 75, 24));
   QCOMPARE(Control<QWidget>(dialog.get(), "Edit1")->geometry(), QRect(8, 72, 362, 21));
   QVERIFY(Control<QWidget>(dialog.get(), "CheckBox3")->y() > 99 + 24);
+  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox6")->geometry().bottom() < 220);
   QCOMPARE(Control<QLabel>(dialog.get(), "Label1")->buddy(), Control<QLineEdit>(dialog.get(), "Edit1"));
 
   dialog->show();

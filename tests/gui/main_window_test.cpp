@@ -47,6 +47,21 @@ QString Filled(const Language& language, int id, std::initializer_list<std::stri
   return ToQString(language.FormatText(id, values));
 }
 
+// Presses a key in the next modal dialog once it is up.
+void PressInNextDialog(Qt::Key key) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, key] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+    QTest::keyClick(target, key);
+  });
+  poll->start();
+}
+
 // Types text one key at a time, letters beyond ASCII included (QTest's key
 // clicks know ASCII keys only).
 void TypeText(QWidget* box, const QString& text) {
@@ -278,6 +293,101 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->findChild<QAction*>("Stredna1")->isVisible());
     QVERIFY(window_->findChild<QAction*>("Velmitazka1")->isVisible());
     QVERIFY(!window_->findChild<QAction*>("Lahka1")->isVisible());
+  }
+
+  void keyboardAloneTakesAGameToTheWin() {
+    TForm_main& w = *window_;
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(w.game().PuzzleReady());
+    QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>("Button1"));
+    PressInNextDialog(Qt::Key_Return);  // the name prompt keeps Jana
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(w.game().GameRunning());
+    // The prompt took the activation with it; the window gets it back.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const Board& board = w.game().GetBoard();
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->property("Tag").toInt() : 0; };
+    QCOMPARE(focused(), w.game().FirstEmptyCell());
+
+    // Every open cell in row order: a digit, then Tab; Tab wraps at the end.
+    std::vector<int> open;
+    for (int i = 0; i < kCellCount; ++i)
+      if (board.givens[static_cast<std::size_t>(i)] == 0) open.push_back(CodeOfIndex(i));
+    QCOMPARE(focused(), open.front());
+    for (int code : open) {
+      QCOMPARE(focused(), code);
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + board.solution[static_cast<std::size_t>(CellIndex(code))]));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(focused(), open.front());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), open.back());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(focused(), open.front());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(focused(), open.back());
+    QCOMPARE(w.findChild<QLabel*>("Label39")->text(), QStringLiteral("100") + QLocale().decimalPoint() + QStringLiteral("00 %"));
+
+    // Delete empties the cell; undo puts the digit back wherever the focus is,
+    // and the focus goes to the cell; redo empties it again.
+    const int last = open.back();
+    auto* lastCell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(last));
+    const QString digit = lastCell->text();
+    QTest::keyClick(lastCell, Qt::Key_Delete);
+    QCOMPARE(lastCell->text(), QString());
+    QTest::keyClick(lastCell, Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(lastCell->text(), digit);
+    QCOMPARE(focused(), last);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(lastCell->text(), QString());
+    QVERIFY(w.findChild<QLabel*>("Label39")->text() != QStringLiteral("100") + QLocale().decimalPoint() + QStringLiteral("00 %"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(lastCell->text(), digit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(lastCell->text(), QString());
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + digit.toInt()));
+
+    PressInNextDialog(Qt::Key_Return);  // the win message
+    w.Timer3Timer();
+    QCOMPARE(wins_.size(), std::size_t{1});
+    QVERIFY(!w.game().GameRunning());
+    QVERIFY(!w.game().CanUndo());
+  }
+
+  void digitHighlightFollowsTheFocusedCell() {
+    TForm_main& w = *window_;
+    bool highlight = false;
+    context_->digitHighlight = [&highlight] { return highlight; };
+    DealAndStart();
+    const Board& board = w.game().GetBoard();
+    int revealed = 0;
+    for (int i = 0; i < kCellCount && !revealed; ++i)
+      if (board.givens[static_cast<std::size_t>(i)] != 0) revealed = CodeOfIndex(i);
+    const int digit = board.givens[static_cast<std::size_t>(CellIndex(revealed))];
+    auto cell = [&w](int code) { return w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code)); };
+    auto lit = [&] {
+      std::vector<int> codes;
+      for (int i = 0; i < kCellCount; ++i)
+        if (cell(CodeOfIndex(i))->property("sameDigit").toBool()) codes.push_back(CodeOfIndex(i));
+      return codes;
+    };
+    // Typing the revealed cell's digit into the first open cell: off, nothing stands out.
+    const int first = w.game().FirstEmptyCell();
+    QTest::keyClick(cell(first), static_cast<Qt::Key>(Qt::Key_0 + digit));
+    QVERIFY(lit().empty());
+    highlight = true;
+    QTest::keyClick(cell(first), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    std::vector<int> expected;
+    for (int i = 0; i < kCellCount; ++i)
+      if (cell(CodeOfIndex(i))->text() == QString::number(digit)) expected.push_back(CodeOfIndex(i));
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(lit(), expected);
+    // Emptying the focused cell leaves no digit to follow.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QVERIFY(lit().empty());
   }
 
   void playAGameToTheWin() {
@@ -640,6 +750,47 @@ class MainWindowTest : public QObject {
     QVERIFY(shown.empty());
     QVERIFY(w.close());
     QVERIFY(shown.empty());
+  }
+
+  void pencilMarksSurviveSaveAndLoad() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    DealAndStart();
+    const int code = w.game().FirstEmptyCell();
+    auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code));
+    auto* marks = w.findChild<QLabel*>(QStringLiteral("Znacky%1").arg(code));
+    QVERIFY(!w.findChild<QLabel*>("Label40")->isVisible());
+    QTest::keyClick(cell, Qt::Key_F2);
+    QVERIFY(w.findChild<QAction*>("Ceruzka1")->isChecked());
+    QVERIFY(w.findChild<QLabel*>("Label40")->isVisible());
+    for (Qt::Key key : {Qt::Key_4, Qt::Key_2, Qt::Key_3, Qt::Key_3})
+      QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(marks->text(), QStringLiteral("2 4"));
+    QVERIFY(marks->isVisible());
+    QCOMPARE(cell->text(), QString());
+    QCOMPARE(w.game().GetBoard().entries, Grid{});
+    const QString file = QString::fromStdString((folder_ / "SAV" / "znacky.sav").string());
+    AnswerNextDialog(file);
+    w.Ulozithru31Click();
+    QVERIFY(QFile::exists(file + QStringLiteral(".marks")));
+
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QCOMPARE(marks->text(), QString());
+    AnswerNextDialog(file);
+    w.Nacitathru41Click();
+    QCOMPARE(marks->text(), QStringLiteral("2 4"));
+
+    // A damaged marks file loads the game without marks.
+    QFile damaged(file + QStringLiteral(".marks"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("PEXO-MARKS 1\r\n2x\r\n");
+    damaged.close();
+    w.findChild<QAction*>("Novahra21")->trigger();
+    AnswerNextDialog(file);
+    w.Nacitathru41Click();
+    QVERIFY(w.game().PuzzleReady());
+    QCOMPARE(marks->text(), QString());
+    QVERIFY(!marks->isVisible());
   }
 
   void savedGameLoadsThroughTheOpenDialog() {

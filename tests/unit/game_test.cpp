@@ -586,5 +586,171 @@ TEST_F(GameTest, HintNamesAWrongEntryFirstAndNeverTypesADigit) {
   EXPECT_EQ(hint.text, "cell 15: " + std::to_string(solution[0]) + " is wrong");
 }
 
+TEST_F(GameTest, UndoAndRedoReplayTheEntriesAsTyping) {
+  DealAndStart(false);  // nothing revealed: 25 cells to fill
+  Type(21, 4);
+  Type(23, 4);
+  Type(23, 2);
+  EXPECT_EQ(game.ProgressCaption('.'), "8.00 %");
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 0u);
+
+  // Back to the repeat: the check reports it and counts it.
+  EXPECT_EQ(game.Undo(), 23);
+  EXPECT_EQ(game.Cell(23).text, "4");
+  EXPECT_EQ(game.GetBoard().entries[static_cast<std::size_t>(CellIndex(23))], 4);
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 1u);
+  EXPECT_EQ(game.Messages()[0], "row 2: 2x 4");
+
+  // Undoing the repeat away removes the report; the count stays.
+  EXPECT_EQ(game.Undo(), 23);
+  EXPECT_EQ(game.Cell(23).text, "");
+  EXPECT_EQ(game.ProgressCaption('.'), "4.00 %");
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 1u);
+  EXPECT_EQ(game.Messages(), std::vector<std::string>{"text 172"});
+
+  EXPECT_EQ(game.Undo(), 21);
+  EXPECT_EQ(game.Undo(), 0);  // nothing left
+  EXPECT_EQ(game.ProgressCaption('.'), "0.00 %");
+
+  EXPECT_EQ(game.Redo(), 21);
+  EXPECT_EQ(game.Redo(), 23);
+  EXPECT_EQ(game.Cell(23).text, "4");
+  // Typing drops what could still be redone.
+  Type(24, 1);
+  EXPECT_FALSE(game.CanRedo());
+  EXPECT_EQ(game.Redo(), 0);
+  EXPECT_EQ(game.Cell(23).text, "4");
+}
+
+TEST_F(GameTest, CappingADigitBelongsToTheMoveThatTypedIt) {
+  DealAndStart(false);
+  Type(11, 2);
+  game.CellChanged(11, "9");
+  ASSERT_TRUE(game.CellLeft(11));
+  EXPECT_EQ(game.Cell(11).text, "5");
+  EXPECT_EQ(game.Undo(), 11);
+  EXPECT_EQ(game.Cell(11).text, "2");
+  EXPECT_EQ(game.Redo(), 11);
+  EXPECT_EQ(game.Cell(11).text, "5");
+}
+
+TEST_F(GameTest, MovesBelongToOneRunningGame) {
+  DealAndStart(false);
+  Type(11, 1);
+  game.Stop();
+  EXPECT_FALSE(game.CanUndo());
+  EXPECT_EQ(game.Undo(), 0);
+  EXPECT_EQ(game.Cell(11).text, "1");
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  EXPECT_TRUE(game.CanUndo());  // Stop and Start keep the moves
+
+  // New game, a loaded game and the win each start without moves.
+  game.NewGame(squares, random, true);
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  EXPECT_FALSE(game.CanUndo());
+  Type(11, 1);
+  game.TakeOverSaved(game.PrepareSave({}));
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  EXPECT_FALSE(game.CanUndo());
+  FillSolution();
+  ASSERT_TRUE(game.CheckTick().won);
+  EXPECT_FALSE(game.CanUndo());
+  EXPECT_EQ(game.Undo(), 0);
+}
+
+TEST_F(GameTest, KeyboardFocusPassesOverRevealedCells) {
+  GameTypeSetup setup = TypeSetup(false);
+  // Revealed: 12, 13 and 15 in row 1, 31 and 51 in column 1.
+  for (int code : {12, 13, 15, 31, 51}) setup.rules.revealPattern[static_cast<std::size_t>(CellIndex(code))] = true;
+  ASSERT_TRUE(game.ApplyGameType(setup));
+  game.NewGame(squares, random, false);
+  EXPECT_EQ(game.FirstEmptyCell(), 0);  // nothing to enter before Start
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  EXPECT_EQ(game.FirstEmptyCell(), 11);
+  Type(11, 1);
+  EXPECT_EQ(game.FirstEmptyCell(), 14);
+
+  struct Case {
+    int from;
+    CellStep step;
+    int to;
+  };
+  const Case cases[] = {
+      {11, CellStep::Right, 14}, {14, CellStep::Right, 14},  {14, CellStep::Left, 11},
+      {11, CellStep::Left, 11},  {11, CellStep::Up, 11},     {11, CellStep::Down, 21},
+      {21, CellStep::Down, 41},  {41, CellStep::Down, 41},   {55, CellStep::Down, 55},
+      {11, CellStep::Next, 14},  {14, CellStep::Next, 21},   {55, CellStep::Next, 11},
+      {11, CellStep::Previous, 55}, {21, CellStep::Previous, 14}, {33, CellStep::First, 11},
+      {33, CellStep::Last, 55},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game.FocusTarget(c.from, c.step), c.to) << c.from;
+}
+
+TEST_F(GameTest, DigitHighlightTakesTheCellsShowingTheSameDigit) {
+  DealAndStart(false);
+  Type(11, 3);
+  Type(24, 3);
+  Type(35, 2);
+  Type(42, 0);
+  std::array<bool, kCellCount> expected{};
+  expected[static_cast<std::size_t>(CellIndex(11))] = expected[static_cast<std::size_t>(CellIndex(24))] = true;
+  EXPECT_EQ(game.SameDigitCells(24), expected);
+  const std::array<bool, kCellCount> none{};
+  EXPECT_EQ(game.SameDigitCells(42), none);  // a 0 counts as empty
+  EXPECT_EQ(game.SameDigitCells(55), none);
+  EXPECT_EQ(game.SameDigitCells(99), none);
+}
+
+TEST_F(GameTest, PencilMarksStayApartFromTheEntries) {
+  DealAndStart(false);
+  EXPECT_TRUE(game.ToggleMark(11, 2));
+  EXPECT_TRUE(game.ToggleMark(11, 4));
+  EXPECT_TRUE(game.ToggleMark(13, 4));
+  EXPECT_TRUE(game.ToggleMark(31, 4));
+  EXPECT_TRUE(game.ToggleMark(22, 4));
+  EXPECT_FALSE(game.ToggleMark(11, 6));  // above the highest digit
+  EXPECT_FALSE(game.ToggleMark(11, 0));
+  EXPECT_EQ(game.Marks()[0], (1 << 2) | (1 << 4));
+  EXPECT_EQ(game.GetBoard().entries, Grid{});
+  EXPECT_EQ(game.ProgressCaption('.'), "0.00 %");
+  game.CheckTick();
+  EXPECT_EQ(game.ErrorCount(), 0u);
+
+  // A 4 in 21 clears the cell's marks and the 4s of row 2 and column 1.
+  EXPECT_TRUE(game.ToggleMark(21, 3));
+  Type(21, 4);
+  EXPECT_FALSE(game.ToggleMark(21, 1));  // a cell with a digit takes no marks
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(21))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(11))], 1 << 2);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(31))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(22))], 0);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(13))], 1 << 4);  // another row and column
+
+  // With the setting off, only the cell's own marks go.
+  game.SetMarksFollowEntries(false);
+  EXPECT_TRUE(game.ToggleMark(12, 2));
+  Type(15, 2);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(11))], 1 << 2);
+
+  // Loaded marks keep to empty cells and the type's digits; New game drops them.
+  MarkGrid loaded{};
+  loaded[0] = static_cast<std::uint16_t>((1 << 1) | (1 << 7));
+  loaded[static_cast<std::size_t>(CellIndex(21))] = 1 << 3;
+  game.SetMarks(loaded);
+  EXPECT_EQ(game.Marks()[0], 1 << 1);
+  EXPECT_EQ(game.Marks()[static_cast<std::size_t>(CellIndex(21))], 0);
+  game.Stop();
+  EXPECT_FALSE(game.ToggleMark(11, 3));
+  game.NewGame(squares, random, true);
+  EXPECT_EQ(game.Marks(), MarkGrid{});
+}
+
 }  // namespace
 }  // namespace pexo

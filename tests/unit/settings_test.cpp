@@ -255,12 +255,20 @@ TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
   EXPECT_EQ(Inside(*ReadWholeFile(file, 1 << 20)).find("Doplnky"), std::string::npos);
   s.jedineRiesenie = true;
   s.prisnaKontrola = true;
+  s.zvyraznitCislicu = true;
   SaveSettings(file, s, exitNow);
-  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("[Doplnky]\r\nJedineRiesenie=1\r\nPrisnaKontrola=1\r\n"),
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20))
+                .find("[Doplnky]\r\nJedineRiesenie=1\r\nPrisnaKontrola=1\r\nZvyraznitCislicu=1\r\n"),
             std::string::npos);
   const SettingsLoadResult r = LoadSettings(file, exitNow);
   EXPECT_TRUE(r.settings.jedineRiesenie);
   EXPECT_TRUE(r.settings.prisnaKontrola);
+  EXPECT_TRUE(r.settings.zvyraznitCislicu);
+  EXPECT_TRUE(r.settings.znackyVRiadku);  // on unless switched off
+  s.znackyVRiadku = false;
+  SaveSettings(file, s, exitNow);
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("ZnackyVRiadku=0\r\n"), std::string::npos);
+  EXPECT_FALSE(LoadSettings(file, exitNow).settings.znackyVRiadku);
 }
 
 TEST_F(SettingsFile, ListsCarryTheirCount) {

@@ -67,6 +67,7 @@ bool Game::ChooseDifficulty(int level) {
   board_.entries.fill(0);
   gameModified_ = false;
   ClearCells();
+  ClearMoves();
   EmptyFormulaCaptions();
   return true;
 }
@@ -89,6 +90,7 @@ void Game::EmptyFormulaCaptions() {
 
 void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) {
   errorList_.clear();
+  ClearMoves();
   board_.entries.fill(0);
   gameModified_ = false;
   progressPercent_ = 0;
@@ -220,25 +222,148 @@ void Game::SetCellText(int index, std::string text) { cells_[static_cast<std::si
 
 void Game::CellChanged(int code, std::string_view text) {
   if (!IsCellCode(code)) return;
+  const auto k = static_cast<std::size_t>(CellIndex(code));
+  // The program's own writing (revealed digits, a loaded game) happens while
+  // the clock stands, so only the player's changes become moves.
+  if (gameRunning_ && board_.givens[k] == 0 && cells_[k].text != text) {
+    undo_.push_back({code, cells_[k].text, std::string(text)});
+    redo_.clear();
+  }
+  WriteCell(code, text);
+}
+
+void Game::WriteCell(int code, std::string_view text) {
   const int index = CellIndex(code);
   SetCellText(index, std::string(text));
   long long v = 0;
   if (!ParseInt(text, v) || v < 0) v = 0;
   board_.entries[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(v);
+  if (v > 0) {
+    marks_[static_cast<std::size_t>(index)] = 0;
+    if (marksFollowEntries_ && v <= 9) {
+      const auto bit = static_cast<std::uint16_t>(1U << v);
+      for (int k = 1; k <= kBoardSize; ++k) {
+        marks_[static_cast<std::size_t>(CellIndex(RowOf(code), k))] &= static_cast<std::uint16_t>(~bit);
+        marks_[static_cast<std::size_t>(CellIndex(k, ColumnOf(code)))] &= static_cast<std::uint16_t>(~bit);
+      }
+    }
+  }
   UpdateProgress();
   if (gameRunning_) gameModified_ = true;
 }
 
 bool Game::CellLeft(int code) {
   if (!IsCellCode(code)) return false;
-  const std::string& text = Cell(code).text;
+  const std::string text = Cell(code).text;
   long long v = 0;
   if (!ParseInt(text, v)) v = 1111;
   if (v > gameType_.rules.maxDigit && !text.empty()) {
-    CellChanged(code, std::to_string(gameType_.rules.maxDigit));
+    const std::string capped = std::to_string(gameType_.rules.maxDigit);
+    // The capping finishes the move that typed the digit, so one undo takes
+    // back both.
+    if (!undo_.empty() && undo_.back().code == code && undo_.back().after == text) {
+      undo_.back().after = capped;
+      if (undo_.back().before == capped) undo_.pop_back();
+      WriteCell(code, capped);
+    } else {
+      CellChanged(code, capped);
+    }
     return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------- moves
+
+void Game::ClearMoves() {
+  undo_.clear();
+  redo_.clear();
+  // Marks belong to the same game as the moves.
+  marks_.fill(0);
+}
+
+int Game::Undo() {
+  if (!CanUndo()) return 0;
+  Move move = std::move(undo_.back());
+  undo_.pop_back();
+  WriteCell(move.code, move.before);
+  redo_.push_back(std::move(move));
+  return redo_.back().code;
+}
+
+int Game::Redo() {
+  if (!CanRedo()) return 0;
+  Move move = std::move(redo_.back());
+  redo_.pop_back();
+  WriteCell(move.code, move.after);
+  undo_.push_back(std::move(move));
+  return undo_.back().code;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+int Game::FocusTarget(int code, CellStep step) const {
+  switch (step) {
+    case CellStep::First:
+      for (int i = 0; i < kCellCount; ++i)
+        if (Enterable(i)) return CodeOfIndex(i);
+      return code;
+    case CellStep::Last:
+      for (int i = kCellCount - 1; i >= 0; --i)
+        if (Enterable(i)) return CodeOfIndex(i);
+      return code;
+    case CellStep::Next:
+    case CellStep::Previous: {
+      // From outside the board, Next starts before the first cell and
+      // Previous after the last.
+      const int from = IsCellCode(code) ? CellIndex(code) : (step == CellStep::Next ? kCellCount - 1 : 0);
+      const int delta = step == CellStep::Next ? 1 : kCellCount - 1;
+      for (int k = 1, i = from; k <= kCellCount; ++k) {
+        i = (i + delta) % kCellCount;
+        if (Enterable(i)) return CodeOfIndex(i);
+      }
+      return code;
+    }
+    default: break;
+  }
+  if (!IsCellCode(code)) return code;
+  const int dr = step == CellStep::Up ? -1 : step == CellStep::Down ? 1 : 0;
+  const int dc = step == CellStep::Left ? -1 : step == CellStep::Right ? 1 : 0;
+  for (int r = RowOf(code) + dr, c = ColumnOf(code) + dc; r >= 1 && r <= kBoardSize && c >= 1 && c <= kBoardSize;
+       r += dr, c += dc)
+    if (Enterable(CellIndex(r, c))) return CellCode(r, c);
+  return code;
+}
+
+int Game::FirstEmptyCell() const {
+  for (int i = 0; i < kCellCount; ++i)
+    if (Enterable(i) && cells_[static_cast<std::size_t>(i)].text.empty()) return CodeOfIndex(i);
+  return FocusTarget(0, CellStep::First);
+}
+
+bool Game::ToggleMark(int code, int digit) {
+  if (!gameRunning_ || !IsCellCode(code) || digit < 1 || digit > std::min(gameType_.rules.maxDigit, 9)) return false;
+  const auto k = static_cast<std::size_t>(CellIndex(code));
+  if (!cells_[k].enabled || !cells_[k].text.empty() || board_.givens[k] != 0) return false;
+  marks_[k] = static_cast<std::uint16_t>(marks_[k] ^ (1U << digit));
+  return true;
+}
+
+void Game::SetMarks(const MarkGrid& marks) {
+  const int top = std::clamp(gameType_.rules.maxDigit, 0, 9);
+  const auto allowed = static_cast<std::uint16_t>(((1U << (top + 1)) - 1) & ~1U);
+  for (std::size_t k = 0; k < marks_.size(); ++k)
+    marks_[k] = board_.givens[k] == 0 && board_.entries[k] == 0 ? static_cast<std::uint16_t>(marks[k] & allowed) : 0;
+}
+
+std::array<bool, kCellCount> Game::SameDigitCells(int code) const {
+  std::array<bool, kCellCount> same{};
+  if (!IsCellCode(code)) return same;
+  const std::string& digit = Cell(code).text;
+  long long v = 0;
+  if (!ParseInt(digit, v) || v <= 0) return same;
+  for (int i = 0; i < kCellCount; ++i) same[static_cast<std::size_t>(i)] = cells_[static_cast<std::size_t>(i)].text == digit;
+  return same;
 }
 
 void Game::UpdateProgress() {
@@ -388,6 +513,7 @@ Game::CheckOutcome Game::CheckTick() {
 
 void Game::Win(CheckOutcome& outcome) {
   errorList_.clear();
+  ClearMoves();
   const DateTime taken = currentTime_ - startTime_;
   if (taken < bestTime_) bestTime_ = taken;
   Stop();
@@ -485,6 +611,7 @@ void Game::TakeOverSaved(const GameState& record) {
 
   board_ = record.GetBoard();
   ClearCells();
+  ClearMoves();
   for (int i = 0; i < kCellCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (board_.givens[k] != 0)

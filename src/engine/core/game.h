@@ -15,6 +15,7 @@
 #include "app/clock.h"
 #include "app/global.h"
 #include "core/board.h"
+#include "core/pencil_marks.h"
 #include "core/puzzle_rules.h"
 #include "data/game_state.h"
 #include "solver/deductions.h"
@@ -59,6 +60,8 @@ inline constexpr int SettingSingleSolution = 197, SettingStrictCheck = 198, Hint
 // Sums worked out from whole lines, inside hints.
 inline constexpr int RowsName = 201, ColumnsName = 202, LinesInsideName = 203, LinesOutsideName = 204;
 inline constexpr int HintContradiction = 205, HintSumOneCell = 206;
+// Menu of moves: the menu and its Undo and Redo items.
+inline constexpr int MovesMenu = 207, UndoMenu = 208, RedoMenu = 209;
 }  // namespace text_id
 
 // The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,
@@ -137,6 +140,9 @@ struct GameHint {
   std::string text;  // the reason, in the language of the texts
 };
 
+// Where the focus goes on the board from the keyboard.
+enum class CellStep { Left, Right, Up, Down, Next, Previous, First, Last };
+
 // The time of a game is measured on full date-time values, not on the time of
 // day, so a game played across midnight keeps a right, positive time.
 class Game {
@@ -193,6 +199,43 @@ class Game {
   // The focus left a cell: a digit above the highest becomes the highest.
   // Returns true when the cell was changed and the focus should stay there.
   bool CellLeft(int code);
+
+  // --- moves: every change of a cell's text the player made during this
+  // game, in order. Undo and redo write the cell again through CellChanged,
+  // so progress and the board check follow as if it were typed; a report the
+  // board check has counted stays counted. New game, loading, the win and a
+  // new type or level start the history afresh; typing drops what could be
+  // redone. Both work only while the clock runs and return the cell changed
+  // (0 when there was nothing to do).
+  int Undo();
+  int Redo();
+  bool CanUndo() const { return gameRunning_ && !undo_.empty(); }
+  bool CanRedo() const { return gameRunning_ && !redo_.empty(); }
+
+  // --- keyboard play: cells the player can type into are the enabled ones.
+  // The cell the focus moves to from `code` by `step`; `code` itself when
+  // there is none in that direction. Arrows pass over revealed cells and stop
+  // at the edge; Next and Previous go in row order and wrap; First and Last
+  // ignore `code`.
+  int FocusTarget(int code, CellStep step) const;
+  // The first enterable cell without a digit, else the first enterable cell;
+  // 0 when no cell can be entered.
+  int FirstEmptyCell() const;
+  // --- pencil marks: candidate digits in empty cells, apart from the
+  // entries. A digit placed in a cell clears the cell's marks and, when
+  // `marksFollowEntries` is on, that digit's marks in its row and column.
+  // Toggles `digit` in the empty cell `code` while the clock runs; false
+  // when the cell or the digit cannot take a mark.
+  bool ToggleMark(int code, int digit);
+  const MarkGrid& Marks() const { return marks_; }
+  // Marks read beside a saved game: kept only in empty, unrevealed cells and
+  // for digits up to the highest of the type.
+  void SetMarks(const MarkGrid& marks);
+  void SetMarksFollowEntries(bool on) { marksFollowEntries_ = on; }
+
+  // Digit highlight: the cells that show the digit cell `code` shows, itself
+  // included; none when it shows no digit from 1 up.
+  std::array<bool, kCellCount> SameDigitCells(int code) const;
 
   // --- the board check (Timer3)
   struct CheckOutcome {
@@ -272,6 +315,9 @@ class Game {
   void Report(const std::string& line);
   std::string Format(int id, long long a, long long b, long long c) const;
   void Win(CheckOutcome& outcome);
+  void WriteCell(int code, std::string_view text);
+  void ClearMoves();
+  bool Enterable(int index) const { return cells_[static_cast<std::size_t>(index)].enabled; }
 
   const Clock& clock_;
   TextLookup texts_;
@@ -314,6 +360,14 @@ class Game {
   ButtonsState buttons_;
   TimersState timers_;
   GameState state_;
+
+  struct Move {
+    int code = 0;
+    std::string before, after;
+  };
+  std::vector<Move> undo_, redo_;
+  MarkGrid marks_{};
+  bool marksFollowEntries_ = true;
 };
 
 // The pause window's measure: the length shown is the one of the last refresh.

@@ -62,6 +62,8 @@ Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   s.refusedUpdates = ReadList(ini, k::UpdateOdmietnute);
   s.jedineRiesenie = ini.ReadBool(k::Doplnky, k::JedineRiesenie, d.jedineRiesenie);
   s.prisnaKontrola = ini.ReadBool(k::Doplnky, k::PrisnaKontrola, d.prisnaKontrola);
+  s.zvyraznitCislicu = ini.ReadBool(k::Doplnky, k::ZvyraznitCislicu, d.zvyraznitCislicu);
+  s.znackyVRiadku = ini.ReadBool(k::Doplnky, k::ZnackyVRiadku, d.znackyVRiadku);
   return s;
 }
 
@@ -86,6 +88,8 @@ TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) 
   // the classic game stays as it was.
   if (s.jedineRiesenie) ini.WriteBool(k::Doplnky, k::JedineRiesenie, true);
   if (s.prisnaKontrola) ini.WriteBool(k::Doplnky, k::PrisnaKontrola, true);
+  if (s.zvyraznitCislicu) ini.WriteBool(k::Doplnky, k::ZvyraznitCislicu, true);
+  if (!s.znackyVRiadku) ini.WriteBool(k::Doplnky, k::ZnackyVRiadku, false);
   return ini;
 }
 

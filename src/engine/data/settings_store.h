@@ -26,6 +26,8 @@ inline constexpr std::string_view UpdateOdmietnute = "UpdateOdmietnute";
 inline constexpr std::string_view Doplnky = "Doplnky";
 inline constexpr std::string_view JedineRiesenie = "JedineRiesenie";
 inline constexpr std::string_view PrisnaKontrola = "PrisnaKontrola";
+inline constexpr std::string_view ZvyraznitCislicu = "ZvyraznitCislicu";
+inline constexpr std::string_view ZnackyVRiadku = "ZnackyVRiadku";
 
 inline constexpr std::string_view GenerovatJedinecne = "GenerovatJedinecne";
 inline constexpr std::string_view KontrolovatNV = "KontrolovatNV";
@@ -81,6 +83,12 @@ struct Settings {
   bool jedineRiesenie = false;
   // Doplnky/PrisnaKontrola: the board check compares every shown sum too.
   bool prisnaKontrola = false;
+  // Doplnky/ZvyraznitCislicu: the digit of the focused cell stands out in
+  // every cell that holds it.
+  bool zvyraznitCislicu = false;
+  // Doplnky/ZnackyVRiadku: a digit placed in a cell removes its pencil marks
+  // from the cell's row and column (on unless switched off).
+  bool znackyVRiadku = true;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -32,6 +32,10 @@ struct AppContext {
   // The user's settings: never deal a square twice, and the player's name.
   std::function<bool()> uniqueSquares;
   std::function<std::string()> playerName;
+  // The digit of the focused cell stands out in every cell holding it.
+  std::function<bool()> digitHighlight;
+  // A digit placed in a cell removes its pencil marks from the row and column.
+  std::function<bool()> marksFollowEntries;
   // The first command-line argument: a saved game to open.
   QString commandLineArgument;
   // Records a solved puzzle in the history.

@@ -68,6 +68,8 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
 
   context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
   context_.playerName = [this] { return settings_->playerName(); };
+  context_.digitHighlight = [this] { return settings_->digitHighlight(); };
+  context_.marksFollowEntries = [this] { return settings_->marksFollowEntries(); };
   context_.recordWin = [this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -34,6 +36,7 @@
 #include "core/shape.h"
 #include "app/text_codec.h"
 #include "data/game_state.h"
+#include "data/marks_file.h"
 #include "gametypes/definition_scan.h"
 #include "gametypes/game_definition.h"
 #include "language/translate_window.h"
@@ -180,10 +183,25 @@ void TForm_main::createBoard() {
       cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
                         kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
       cell->setEnabled(false);
+      // The digit highlight, revealed cells included.
+      cell->setStyleSheet(cell->styleSheet() +
+                          QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
+                                         " { color: #1560bd; }"));
       cell->installEventFilter(this);
       connect(cell, &QLineEdit::textEdited, this,
               Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
       cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+      // The pencil marks, small in the cell's top left corner.
+      auto* marks = new QLabel(cell);
+      marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
+      marks->setFont(PixelFont(11, false));
+      marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
+      marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      marks->setWordWrap(true);
+      marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
+      marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+      marks->hide();
+      marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
     }
 
   // Wall segments: the engine knows which segment sits where.
@@ -218,6 +236,10 @@ void TForm_main::createBoard() {
   HintMark = new Shape(Shape::Kind::Outline, 3, page, QColor(0xE8, 0x59, 0x0C));
   HintMark->setObjectName(QStringLiteral("HintMark"));
   HintMark->hide();
+  // Shown while digits go into the pencil marks.
+  Label40 = MakeLabel(page, "Label40", QStringLiteral("Ceruzka~212"), 200, 358, 16, true);
+  Label40->setFixedWidth(160);
+  Label40->hide();
 }
 
 void TForm_main::createRightSide() {
@@ -308,6 +330,7 @@ void TForm_main::createMenus() {
   Koniecprogramu51 = MakeItem(Subor11, "Koniecprogramu51", QStringLiteral("Koniec programu~5"));
   connect(Subor11, &QMenu::aboutToShow, this, Guarded(this, &TForm_main::Subor11Click));
   connect(Novahra21, &QAction::triggered, this, Guarded(this, &TForm_main::Novahra21Click));
+  Novahra21->setShortcut(QKeySequence::New);
   connect(Ulozithru31, &QAction::triggered, this, Guarded(this, &TForm_main::Ulozithru31Click));
   connect(Nacitathru41, &QAction::triggered, this, Guarded(this, &TForm_main::Nacitathru41Click));
   connect(Ukazriesenie261, &QAction::triggered, this, Guarded(this, &TForm_main::Ukazriesenie261Click));
@@ -339,6 +362,32 @@ void TForm_main::createMenus() {
   connect(Obtiaznost301, &QMenu::aboutToShow, this, Guarded([this] {
     for (int level = 0; level < kDifficultyCount; ++level)
       difficultyItems_[static_cast<std::size_t>(level)]->setVisible(game_.DifficultyOffered(level));
+  }));
+
+  // Undo and redo of the player's entries; the cells pass these keys on.
+  QMenu* moves = bar->addMenu(QStringLiteral("Tahy~207"));
+  moves->setObjectName(QStringLiteral("Tahy1"));
+  Spat1 = MakeItem(moves, "Spat1", QStringLiteral("Späť~208"));
+  Spat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Znova1 = MakeItem(moves, "Znova1", QStringLiteral("Znova~209"));
+  Znova1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* item : {Spat1, Znova1}) item->setShortcutContext(Qt::WindowShortcut);
+  moves->addSeparator();
+  Ceruzka1 = MakeItem(moves, "Ceruzka1", QStringLiteral("Ceruzka~211"));
+  Ceruzka1->setCheckable(true);
+  Ceruzka1->setShortcut(QKeySequence(Qt::Key_F2));
+  connect(Ceruzka1, &QAction::toggled, this, Guarded([this](bool on) { Label40->setVisible(on); }));
+  connect(Spat1, &QAction::triggered, this, Guarded([this] {
+    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
+    MoveClick(game_.Undo());
+  }));
+  connect(Znova1, &QAction::triggered, this, Guarded([this] {
+    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
+    MoveClick(game_.Redo());
+  }));
+  connect(moves, &QMenu::aboutToShow, this, Guarded([this] {
+    Spat1->setEnabled(game_.CanUndo());
+    Znova1->setEnabled(game_.CanRedo());
   }));
 
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
@@ -459,6 +508,8 @@ void TForm_main::refreshCells() {
     cell->setEnabled(view.enabled);
   }
   Label39->setText(decimalProgress());
+  refreshMarks();
+  refreshHighlight();
 }
 
 void TForm_main::refreshCaptions() {
@@ -666,6 +717,8 @@ void TForm_main::Novahra21Click() {
   refreshCaptions();
   refreshAids();
   refreshStatus();
+  // Start is the next step: Space or Enter presses it.
+  Button1->setFocus();
 }
 
 void TForm_main::Button1Click() {
@@ -688,6 +741,7 @@ void TForm_main::Button1Click() {
     if (pauseWindow()->isVisible()) pauseWindow()->reject();
     hideSolution();
     refreshStatus();
+    focusCell(game_.FirstEmptyCell());
   } else {
     refreshStatus();
     message(text_id::EmptyName, text_id::EmptyNameCaption, QMessageBox::Warning);
@@ -829,6 +883,7 @@ void TForm_main::Ulozithru31Click() {
     const std::string path = Utf8Left(ToStdString(SD1.selectedFiles().constFirst()), kSavedPathCapacity);
     game_.State().SetSavePath(path);
     WriteGameFile(path, game_.State());
+    WriteMarksFile(path, game_.Marks());
   }
   game_.SetGameModified(false);
 }
@@ -878,6 +933,7 @@ void TForm_main::Nacitathru41Click() {
 
   Memo2->setPlainText(ToQString(read.state.NotesText()));
   game_.TakeOverSaved(read.state);
+  game_.SetMarks(ReadMarksFile(ToStdString(path)));
   refreshAll();
 }
 
@@ -912,10 +968,13 @@ void TForm_main::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------- cells
 
 void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
+  if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
   clearHintMark();
   Label39->setText(decimalProgress());
   Label39->repaint();
+  refreshMarks();
+  refreshHighlight();
 }
 
 void TForm_main::M1_R11Exit(QLineEdit* cell) {
@@ -927,7 +986,89 @@ void TForm_main::M1_R11Exit(QLineEdit* cell) {
   }
 }
 
+bool TForm_main::CellKey(QLineEdit* cell, QKeyEvent* key) {
+  const int code = cell->property("Tag").toInt();
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers != Qt::NoModifier) return false;
+  static const std::map<int, CellStep> steps = {
+      {Qt::Key_Left, CellStep::Left}, {Qt::Key_Right, CellStep::Right}, {Qt::Key_Up, CellStep::Up},
+      {Qt::Key_Down, CellStep::Down}, {Qt::Key_Tab, CellStep::Next},    {Qt::Key_Backtab, CellStep::Previous},
+      {Qt::Key_Home, CellStep::First}, {Qt::Key_End, CellStep::Last}};
+  if (const auto step = steps.find(key->key()); step != steps.end()) {
+    // Shift only turns Tab around.
+    const bool back = step->second == CellStep::Next && (key->modifiers() & Qt::ShiftModifier);
+    focusCell(game_.FocusTarget(code, back ? CellStep::Previous : step->second));
+    return true;
+  }
+  QString typed;
+  if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && Ceruzka1->isChecked() && cell->text().isEmpty()) {
+    // In pencil mode a digit in an empty cell turns its mark on or off.
+    if (game_.ToggleMark(code, key->key() - Qt::Key_0)) refreshMarks();
+    return true;
+  }
+  if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+    typed = QString(QChar('0' + (key->key() - Qt::Key_0)));
+  else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete)
+    return false;
+  // A digit replaces the one in the cell; Backspace and Delete empty it.
+  if (cell->isReadOnly() || !cell->isEnabled() || cell->text() == typed) return true;
+  cell->setText(typed);
+  M1_R11Change(cell, typed);
+  return true;
+}
+
+void TForm_main::refreshMarks() {
+  for (int i = 0; i < kCellCount; ++i) {
+    const std::uint16_t marks = game_.Marks()[static_cast<std::size_t>(i)];
+    QString text;
+    for (int d = 1; d <= 9; ++d)
+      if (HasMark(marks, d)) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(d);
+    QLabel* label = marks_[static_cast<std::size_t>(i)];
+    label->setText(text);
+    label->setVisible(!text.isEmpty() && cells_[static_cast<std::size_t>(i)]->text().isEmpty());
+  }
+}
+
+void TForm_main::refreshHighlight() {
+  const bool on = context_.digitHighlight && context_.digitHighlight();
+  const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
+  for (int i = 0; i < kCellCount; ++i) {
+    QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
+    if (cell->property("sameDigit").toBool() == same[static_cast<std::size_t>(i)]) continue;
+    cell->setProperty("sameDigit", same[static_cast<std::size_t>(i)]);
+    cell->style()->unpolish(cell);
+    cell->style()->polish(cell);
+  }
+}
+
+void TForm_main::focusCell(int code) {
+  if (IsCellCode(code)) cells_[static_cast<std::size_t>(CellIndex(code))]->setFocus(Qt::TabFocusReason);
+}
+
+void TForm_main::MoveClick(int code) {
+  if (!IsCellCode(code)) return;
+  refreshCells();
+  focusCell(code);
+}
+
 bool TForm_main::eventFilter(QObject* watched, QEvent* event) {
+  // A cell's own undo would bypass the game: its keys go to the menu items.
+  if (event->type() == QEvent::ShortcutOverride)
+    if (auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Undo) ||
+                                                     key->matches(QKeySequence::Redo) ||
+                                                     key->keyCombination() == (Qt::CTRL | Qt::Key_Y))
+      if (qobject_cast<QLineEdit*>(watched) && watched->property("Tag").isValid()) return true;
+  if (event->type() == QEvent::FocusIn)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+      highlightCode_ = cell->property("Tag").toInt();
+      RunGuarded([this] { refreshHighlight(); });
+    }
+  if (event->type() == QEvent::KeyPress)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+      bool handled = false;
+      RunGuarded([&] { handled = CellKey(cell, static_cast<QKeyEvent*>(event)); });
+      if (handled) return true;
+    }
   if (event->type() == QEvent::FocusOut)
     if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid())
       RunGuarded([this, cell] { M1_R11Exit(cell); });

@@ -14,6 +14,7 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -64,6 +65,8 @@ class TForm_main : public QMainWindow {
   void x2Click(QAction* item);
   // Asks whether to save a changed game (Yes saves it).
   void OfferToSave();
+  // Shows an undone or redone move and puts the focus on its cell.
+  void MoveClick(int code);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -82,6 +85,14 @@ class TForm_main : public QMainWindow {
 
   void M1_R11Change(QLineEdit* cell, const QString& text);
   void M1_R11Exit(QLineEdit* cell);
+  // Keyboard play in a cell: moving the focus, entering and clearing.
+  // Returns true when the key was used.
+  bool CellKey(QLineEdit* cell, QKeyEvent* key);
+  void focusCell(int code);
+  // The digit highlight follows the focused cell when the setting is on.
+  void refreshHighlight();
+  // The pencil marks of the empty cells.
+  void refreshMarks();
 
   // Shows what the game holds.
   void refreshCells();
@@ -106,6 +117,9 @@ class TForm_main : public QMainWindow {
   std::map<QString, QLabel*> sumLabels_;
   std::map<QString, Shape*> walls_;
   QLabel* Label39 = nullptr;
+  std::array<QLabel*, kCellCount> marks_{};
+  // "Pencil" under the board while digits go into the marks.
+  QLabel* Label40 = nullptr;
 
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -132,6 +146,9 @@ class TForm_main : public QMainWindow {
   QAction* appliedType_ = nullptr;
   QMenu* Obtiaznost301 = nullptr;
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
+  QAction* Spat1 = nullptr;
+  QAction* Znova1 = nullptr;
+  QAction* Ceruzka1 = nullptr;
   QMenu* Jazyk = nullptr;
   QActionGroup* languageGroup_ = nullptr;
 
@@ -148,6 +165,8 @@ class TForm_main : public QMainWindow {
   bool shownOnce_ = false;
   // The saved game named on the command line has been opened (once per run).
   bool commandLineGameLoaded_ = false;
+  // The cell the focus last came to, whose digit the highlight follows.
+  int highlightCode_ = 0;
 };
 
 }  // namespace pexo::ui

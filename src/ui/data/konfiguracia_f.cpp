@@ -27,7 +27,7 @@ TForm_konfiguracia::TForm_konfiguracia(std::filesystem::path programFolder, std:
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(QStringLiteral("Form_konfiguracia"));
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
-  setFixedSize(378, 178);
+  setFixedSize(378, 220);
   setModal(true);
   setFont(PixelFont(11));
   createControls();
@@ -87,6 +87,16 @@ void TForm_konfiguracia::createControls() {
   CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
   CheckBox4->setGeometry(8, 155, 362, 19);
 
+  CheckBox5 = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
+  CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+  CheckBox5->setGeometry(8, 176, 362, 19);
+  connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { settings_.zvyraznitCislicu = on; });
+
+  CheckBox6 = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
+  CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
+  CheckBox6->setGeometry(8, 197, 362, 19);
+  connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) { settings_.znackyVRiadku = on; });
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
@@ -116,6 +126,8 @@ void TForm_konfiguracia::FormCreate() {
   Edit1->setText(ToQString(read.meno));
   CheckBox3->setChecked(read.jedineRiesenie);
   CheckBox4->setChecked(read.prisnaKontrola);
+  CheckBox5->setChecked(read.zvyraznitCislicu);
+  CheckBox6->setChecked(read.znackyVRiadku);
 }
 
 void TForm_konfiguracia::showEvent(QShowEvent* event) {
@@ -131,6 +143,8 @@ bool TForm_konfiguracia::checkUpdates() const { return CheckBox2->isChecked(); }
 std::string TForm_konfiguracia::playerName() const { return ToStdString(Edit1->text()); }
 bool TForm_konfiguracia::singleSolution() const { return CheckBox3->isChecked(); }
 bool TForm_konfiguracia::strictCheck() const { return CheckBox4->isChecked(); }
+bool TForm_konfiguracia::digitHighlight() const { return CheckBox5->isChecked(); }
+bool TForm_konfiguracia::marksFollowEntries() const { return CheckBox6->isChecked(); }
 
 void TForm_konfiguracia::Save() {
   Settings saved = settings_;
@@ -139,6 +153,8 @@ void TForm_konfiguracia::Save() {
   saved.meno = playerName();
   saved.jedineRiesenie = singleSolution();
   saved.prisnaKontrola = strictCheck();
+  saved.zvyraznitCislicu = digitHighlight();
+  saved.znackyVRiadku = marksFollowEntries();
   SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
 }
 

@@ -39,6 +39,8 @@ class TForm_konfiguracia : public QDialog {
   // check of every shown sum.
   bool singleSolution() const;
   bool strictCheck() const;
+  bool digitHighlight() const;
+  bool marksFollowEntries() const;
 
   // The values kept between runs besides the controls: best time, language
   // index, help window, update-check lists. The user settings in it are
@@ -77,6 +79,10 @@ class TForm_konfiguracia : public QDialog {
 
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
+  // The digit highlight.
+  QCheckBox* CheckBox5 = nullptr;
+  // A digit removes the pencil marks of its row and column.
+  QCheckBox* CheckBox6 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QPushButton* Button1 = nullptr;
