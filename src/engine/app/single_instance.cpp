@@ -38,16 +38,6 @@ bool Lock(int fd, short type, off_t byte, bool wait) {
   }
 }
 
-std::string HexOf(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
 }  // namespace
 
 SystemError::SystemError(int code)
@@ -77,8 +67,8 @@ InstanceAnswer InstanceGuard::IsAlreadyRunning(std::string_view executablePath, 
                [](char c) { return c != '/' && c != '\\'; });
   // The record's file is named after a digest of the name: paths may be
   // longer than a file name can be.
-  const auto digest = Md5(std::span(reinterpret_cast<const std::uint8_t*>(name_.data()), name_.size()));
-  const std::filesystem::path file = runtimeFolder_ / ("pexo_oxep-" + HexOf(digest) + ".instance");
+  const auto nameBytes = std::span(reinterpret_cast<const std::uint8_t*>(name_.data()), name_.size());
+  const std::filesystem::path file = runtimeFolder_ / ("pexo_oxep-" + Md5Hex(nameBytes) + ".instance");
   if (fd_ >= 0) ::close(fd_);
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd_ < 0) throw SystemError(errno);

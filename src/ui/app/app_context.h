@@ -3,6 +3,7 @@
 // and the user's settings.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,13 @@ struct AppContext {
   std::function<bool()> updateCheckDue;
   std::function<void()> checkForUpdates;
 };
+
+// The user's decimal separator as the single byte the files and captions
+// hold; a separator outside ASCII cannot be one, so "." stands for it.
+inline char UserDecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point.at(0).unicode() < 0x80 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }

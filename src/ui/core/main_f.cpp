@@ -488,7 +488,7 @@ void TForm_main::FormShow() {
 // ---------------------------------------------------------------- refreshing
 
 QString TForm_main::decimalProgress() const {
-  return ToQString(game_.ProgressCaption(QLocale().decimalPoint().at(0).toLatin1()));
+  return ToQString(game_.ProgressCaption(UserDecimalSeparator()));
 }
 
 void TForm_main::refreshAll() {

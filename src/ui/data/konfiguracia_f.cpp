@@ -116,7 +116,7 @@ void TForm_konfiguracia::createPopupMenu() {
   connect(AddHelpPopup(this), &QAction::triggered, this, Guarded(this, &TForm_konfiguracia::Pomoc1621Click));
 }
 void TForm_konfiguracia::FormCreate() {
-  SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), decimalSeparator());
+  SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), UserDecimalSeparator());
   loadState_ = loaded.state;
   settings_ = std::move(loaded.settings);
   // Copies first: the controls' change signals write back into settings_.
@@ -155,14 +155,7 @@ void TForm_konfiguracia::Save() {
   saved.prisnaKontrola = strictCheck();
   saved.zvyraznitCislicu = digitHighlight();
   saved.znackyVRiadku = marksFollowEntries();
-  SaveSettings(settingsPath_, saved, now_(), decimalSeparator());
-}
-
-char TForm_konfiguracia::decimalSeparator() const {
-  const QString point = QLocale().decimalPoint();
-  // The file holds single bytes; a separator outside ASCII cannot be one.
-  if (point.size() == 1 && point.at(0).unicode() < 0x80) return static_cast<char>(point.at(0).unicode());
-  return '.';
+  SaveSettings(settingsPath_, saved, now_(), UserDecimalSeparator());
 }
 
 }  // namespace pexo::ui

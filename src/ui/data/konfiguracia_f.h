@@ -69,7 +69,6 @@ class TForm_konfiguracia : public QDialog {
   void createPopupMenu();
   void FormCreate();
   void Pomoc1621Click();
-  char decimalSeparator() const;
 
   std::filesystem::path settingsPath_;
   std::function<void(QWidget*)> translate_;

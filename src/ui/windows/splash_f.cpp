@@ -21,12 +21,6 @@ bool IsAltF4(const QKeyEvent* event) {
   return event->key() == Qt::Key_F4 && event->modifiers().testFlag(Qt::AltModifier);
 }
 
-char UserDecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  // The engine formats single bytes; a separator outside ASCII cannot be one.
-  return point.size() == 1 && point.at(0).unicode() < 0x80 ? static_cast<char>(point.at(0).unicode()) : '.';
-}
-
 }  // namespace
 
 TForm_splash::TForm_splash(std::function<std::string(int)> texts, QWidget* owner)
