@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "app/app_context.h"
 #include "core/main_f.h"
 #include "data/square_register.h"
+#include "language/accelerators.h"
 #include "language/language.h"
 #include "language/translate_window.h"
 
@@ -38,6 +40,8 @@ void AnswerNextBox(Answered& seen, QMessageBox::StandardButton button) {
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QString Shown(const QAction* item) { return Text(WithoutAccelerator(item->text().toStdString())); }
 
 }  // namespace
 
@@ -77,9 +81,9 @@ class LanguageMenuTest : public QObject {
     const QList<QAction*> items = window_->findChild<QMenu*>("Jazyk")->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->property("Tag").toInt(), 1000);
-    QCOMPARE(items[0]->text(), QStringLiteral("0 - Slovenčina"));
+    QCOMPARE(Shown(items[0]), QStringLiteral("0 - Slovenčina"));
     QCOMPARE(items[1]->property("Tag").toInt(), 1002);
-    QCOMPARE(items[1]->text(), QStringLiteral("2 - English"));
+    QCOMPARE(Shown(items[1]), QStringLiteral("2 - English"));
     QVERIFY(items[0]->isChecked());
     QVERIFY(!items[1]->isChecked());
   }
@@ -107,6 +111,41 @@ class LanguageMenuTest : public QObject {
     items[0]->trigger();
     QVERIFY(!window_->isVisible());
     QCOMPARE(language_->LanguageIndex(), 0);
+  }
+
+  // In every language each menu's items, the menus of the bar among them,
+  // carry keys of their own, and Alt with a menu's key opens it.
+  void everyMenuHasKeysOfItsOwnInEveryLanguage() {
+    for (int index = 0; index < kLanguageCount; ++index) {
+      Language language(PEXO_PROGRAM_DIR);
+      QVERIFY(language.LoadLanguage(index).verified);
+      AppContext context = context_;
+      context.texts = [&language](int id) { return language.LanguageText(id); };
+      context.translate = [&language](QWidget* w) { TranslateWindow(w, language); };
+      context.language = &language;
+      Answered ignored;
+      AnswerNextBox(ignored, QMessageBox::Ok);
+      TForm_main window(context);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QList<QWidget*> menus{static_cast<QWidget*>(window.menuBar())};
+      for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) menus << menu;
+      for (QWidget* menu : menus) {
+        QSet<QString> keys;
+        for (QAction* item : menu->actions()) {
+          if (item->isSeparator() || !item->isVisible()) continue;
+          const QString key = QKeySequence::mnemonic(item->text()).toString();
+          QVERIFY2(!key.isEmpty() && !keys.contains(key), qPrintable(QString::number(index) + ": " + item->text()));
+          keys << key;
+        }
+      }
+      // The test's keyboard types Latin letters only.
+      if (index != 0) continue;
+      auto* file = window.findChild<QMenu*>(QStringLiteral("Subor11"));
+      QTest::keySequence(&window, QKeySequence::mnemonic(file->title()));
+      QTRY_COMPARE(QApplication::activePopupWidget(), file);
+      file->close();
+    }
   }
 
   void unsignedFileWarnsAndLeavesTheCheckMark() {

@@ -32,6 +32,7 @@
 #include "data/game_state.h"
 #include "data/square_register.h"
 #include "gametypes/game_definition.h"
+#include "language/accelerators.h"
 #include "language/language.h"
 #include "language/translate_window.h"
 #include "gui_support.h"
@@ -537,7 +538,7 @@ class MainWindowTest : public QObject {
     auto* mark = w.findChild<QWidget*>("HintMark");
     auto* notes = w.findChild<QPlainTextEdit*>("Memo2");
     QVERIFY(item && mark);
-    QCOMPARE(item->text(), Text(text_id::HintMenu));
+    QCOMPARE(ToQString(WithoutAccelerator(ToStdString(item->text()))), Text(text_id::HintMenu));
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     // Before Start there is no hint to take.
     w.findChild<QAction*>("Novahra21")->trigger();

@@ -10,6 +10,7 @@
 #include "app/text_codec.h"
 #include "data/file_io.h"
 #include "data/streams.h"
+#include "language/accelerators.h"
 #include "language/ini_reader.h"
 #include "language/language.h"
 #include "test_support.h"
@@ -430,6 +431,31 @@ TEST(ShippedLanguageFiles, BuiltFilesAreTheSignedSources) {
   EXPECT_EQ(language.LanguageText(2), "Nová hra");
   language.LoadLanguage(6);
   EXPECT_EQ(language.LanguageText(2), "Нова гра");
+}
+
+TEST(MenuAccelerators, EachItemTakesAFreeCharacterOfItsOwn) {
+  struct Case {
+    std::vector<std::string> captions, expected;
+  };
+  const Case cases[] = {
+      // Word starts first, compared without case, then any free letter.
+      {{"Nová hra", "Uložiť hru", "Načítať hru", "Nápoveda", "Koniec programu"},
+       {"&Nová hra", "&Uložiť hru", "Načítať &hru", "N&ápoveda", "&Koniec programu"}},
+      // Letters of any script fold; a caption that carries a mark keeps it
+      // and its letter is taken before the others choose.
+      {{"Файл", "Фон", "&Ігри"}, {"&Файл", "Ф&он", "&Ігри"}},
+      {{"čas", "Čas", "ČAS!"}, {"&čas", "Č&as", "ČA&S!"}},
+      // Digits count; "&&" is a shown "&", never a mark; nothing free, no mark.
+      {{"0 - Slovenčina", "2 - English"}, {"&0 - Slovenčina", "&2 - English"}},
+      {{"A&&B", "a", "B & C", "!?"}, {"&A&&B", "a", "&B & C", "!?"}},
+      {{"Nova hra~2", "Nápoveda"}, {"Nova hra~2", "&Nápoveda"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithAccelerators(c.captions), c.expected) << c.captions.front();
+    for (std::size_t i = 0; i < c.captions.size(); ++i)
+      EXPECT_EQ(WithoutAccelerator(c.expected[i]), WithoutAccelerator(c.captions[i]));
+  }
+  EXPECT_EQ(WithoutAccelerator("&Save && exit&"), "Save & exit&");
 }
 
 }  // namespace

@@ -40,13 +40,23 @@ char32_t NextFolded(std::string_view text, std::size_t& i) {
     return 0x110000 + b0;
   }
   i += n;
+  return UpperCaseOf(cp);
+}
+
+}  // namespace
+
+char32_t UpperCaseOf(char32_t cp) {
   if (cp < 0x80) return static_cast<char32_t>(static_cast<unsigned char>(AsciiUpper(static_cast<char>(cp))));
   const locale_t locale = UnicodeCaseLocale();
   if (locale == static_cast<locale_t>(nullptr)) return cp;
   return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), locale));
 }
 
-}  // namespace
+bool IsLetterOrDigit(char32_t cp) {
+  if (cp < 0x80) return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+  const locale_t locale = UnicodeCaseLocale();
+  return locale != static_cast<locale_t>(nullptr) && iswalnum_l(static_cast<wint_t>(cp), locale) != 0;
+}
 
 std::filesystem::path ExecutablePath() {
   std::error_code ec;

@@ -98,6 +98,10 @@ constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<ch
 // list and the DEF listing, and the comparison of reports and game names.
 int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// One character folded the same way, and whether it is a letter or a digit
+// of any script.
+char32_t UpperCaseOf(char32_t cp);
+bool IsLetterOrDigit(char32_t cp);
 
 // Replaces each of : / * \ ? > < | & " and the space by `replacement`.
 std::string SanitizeFileName(std::string_view text, std::string_view replacement);

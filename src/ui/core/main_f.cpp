@@ -41,6 +41,7 @@
 #include "gametypes/game_definition.h"
 #include "language/translate_window.h"
 #include "language/language_menu.h"
+#include "language/menu_accelerators.h"
 #include "language/qt_translations.h"
 #include "language/language.h"
 #include "windows/pausicka_f.h"
@@ -426,6 +427,7 @@ void TForm_main::createMenus() {
   hidden->menuAction()->setVisible(false);
 
   connect(AddHelpPopup(this), &QAction::triggered, this, showHelp);
+  KeepMenuAccelerators(bar);
 }
 
 void TForm_main::createTimers() {

@@ -1,0 +1,74 @@
+#include "language/accelerators.h"
+
+#include <cstddef>
+#include <optional>
+#include <set>
+
+#include "app/global.h"
+#include "app/text_codec.h"
+
+namespace pexo {
+namespace {
+
+// Where the accelerator of a caption stands: the index of the marked
+// character, or none.
+std::optional<std::size_t> MarkedCharacter(const std::u32string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != U'&') continue;
+    if (IsLetterOrDigit(caption[i + 1])) return i + 1;
+    if (caption[i + 1] == U'&') ++i;  // "&&" is a shown "&"
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FreeCharacter(const std::u32string& caption, const std::set<char32_t>& used) {
+  const auto usable = [&](std::size_t i) {
+    return IsLetterOrDigit(caption[i]) && !used.contains(UpperCaseOf(caption[i]));
+  };
+  for (std::size_t i = 0; i < caption.size(); ++i)
+    if ((i == 0 || !IsLetterOrDigit(caption[i - 1])) && usable(i)) return i;
+  for (std::size_t i = 0; i < caption.size(); ++i)
+    if (usable(i)) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> WithAccelerators(const std::vector<std::string>& captions) {
+  std::vector<std::u32string> texts;
+  texts.reserve(captions.size());
+  std::set<char32_t> used;
+  std::vector<bool> marked;
+  for (const std::string& caption : captions) {
+    texts.push_back(Utf8ToUtf32(caption));
+    const auto at = MarkedCharacter(texts.back());
+    marked.push_back(at.has_value());
+    if (at) used.insert(UpperCaseOf(texts.back()[*at]));
+  }
+  std::vector<std::string> result;
+  result.reserve(captions.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    std::u32string& text = texts[k];
+    if (!marked[k] && text.find(U'~') == std::u32string::npos) {
+      if (const auto at = FreeCharacter(text, used)) {
+        used.insert(UpperCaseOf(text[*at]));
+        text.insert(*at, 1, U'&');
+      }
+    }
+    result.push_back(Utf32ToUtf8(text));
+  }
+  return result;
+}
+
+std::string WithoutAccelerator(std::string_view caption) {
+  const std::u32string text = Utf8ToUtf32(caption);
+  std::u32string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'&' && i + 1 < text.size() && (text[i + 1] == U'&' || IsLetterOrDigit(text[i + 1]))) ++i;
+    shown += text[i];
+  }
+  return Utf32ToUtf8(shown);
+}
+
+}  // namespace pexo

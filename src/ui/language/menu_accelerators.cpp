@@ -1,0 +1,81 @@
+#include "language/menu_accelerators.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <string>
+#include <vector>
+
+#include "language/accelerators.h"
+
+namespace pexo::ui {
+namespace {
+
+// The caption an item was given and the one it shows with its mark, so a
+// caption set from outside is told apart from the marked one.
+constexpr char kGivenCaption[] = "pexoGivenCaption";
+constexpr char kMarkedCaption[] = "pexoMarkedCaption";
+
+class MenuAccelerators final : public QObject {
+ public:
+  explicit MenuAccelerators(QMenuBar* bar) : QObject(bar) { Watch(bar); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ActionAdded:
+        if (QMenu* menu = static_cast<QActionEvent*>(event)->action()->menu()) Watch(menu);
+        [[fallthrough]];
+      case QEvent::ActionChanged:
+      case QEvent::ActionRemoved:
+        Mark(static_cast<QWidget*>(watched));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Watch(QWidget* widget) {
+    widget->removeEventFilter(this);
+    widget->installEventFilter(this);
+    for (QAction* item : widget->actions())
+      if (QMenu* menu = item->menu()) Watch(menu);
+    Mark(widget);
+  }
+
+  // Setting a caption sends the change back here at once; the flag keeps
+  // that from starting over.
+  void Mark(QWidget* widget) {
+    if (marking_) return;
+    const QScopedValueRollback<bool> busy(marking_, true);
+    std::vector<QAction*> items;
+    std::vector<std::string> given;
+    for (QAction* item : widget->actions()) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      QString caption = item->text();
+      if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
+      items.push_back(item);
+      given.push_back(caption.toStdString());
+    }
+    const std::vector<std::string> marked = WithAccelerators(given);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const QString caption = QString::fromStdString(marked[i]);
+      items[i]->setProperty(kGivenCaption, QString::fromStdString(given[i]));
+      items[i]->setProperty(kMarkedCaption, caption);
+      if (items[i]->text() != caption) items[i]->setText(caption);
+    }
+  }
+
+  bool marking_ = false;
+};
+
+}  // namespace
+
+void KeepMenuAccelerators(QMenuBar* bar) {
+  if (bar) new MenuAccelerators(bar);
+}
+
+}  // namespace pexo::ui

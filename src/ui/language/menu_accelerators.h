@@ -1,0 +1,16 @@
+#pragma once
+
+// Keyboard accelerators for a menu bar and every menu under it, in whatever
+// language the captions are: Alt and the marked letter open a menu, the
+// letter alone chooses an item of an open menu.
+
+class QMenuBar;
+
+namespace pexo::ui {
+
+// Marks the captions now and again whenever an item is added, removed,
+// renamed (a translation, a game type, a language file) or shown, for as
+// long as the menu bar lives.
+void KeepMenuAccelerators(QMenuBar* bar);
+
+}  // namespace pexo::ui
