@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <system_error>
+
+#include "app/shared_library.h"
 
 namespace pexo::update {
 namespace {
@@ -65,13 +66,38 @@ int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
   return 0;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, opened at the first download: it pulls in TLS, Kerberos, LDAP and
+// more, which a start without an update check never needs.
+struct CurlLibrary {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  std::string error;
+};
+
+const CurlLibrary& Curl() {
+  static const CurlLibrary curl = [] {
+    static SharedLibrary library(PEXO_CURL_SONAME);
+    CurlLibrary api;
+    if (library.Bind(api.global_init, "curl_global_init") && library.Bind(api.easy_init, "curl_easy_init") &&
+        library.Bind(api.easy_setopt, "curl_easy_setopt") && library.Bind(api.easy_perform, "curl_easy_perform") &&
+        library.Bind(api.easy_getinfo, "curl_easy_getinfo") &&
+        library.Bind(api.easy_strerror, "curl_easy_strerror") && library.Bind(api.easy_cleanup, "curl_easy_cleanup"))
+      api.global_init(CURL_GLOBAL_DEFAULT);
+    else
+      api.error = library.Error();
+    return api;
+  }();
+  if (!curl.error.empty()) throw DownloadError("downloads are not available: " + curl.error);
+  return curl;
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { Curl().easy_cleanup(c); }
 };
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -81,8 +107,8 @@ struct FileCloser {
 
 void DownloadFile(const std::string& address, const std::filesystem::path& target, const DownloadProgress& progress,
                   const DownloadLimits& limits) {
-  GlobalInit();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const CurlLibrary& api = Curl();
+  std::unique_ptr<CURL, CurlDeleter> curl(api.easy_init());
   if (!curl) throw DownloadError("cannot start a download");
 
   std::filesystem::path part = target;
@@ -97,29 +123,29 @@ void DownloadFile(const std::string& address, const std::filesystem::path& targe
   t.maxBytes = limits.maxBytes;
   t.progress = &progress;
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.totalSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  api.easy_setopt(c, CURLOPT_URL, address.c_str());
+  api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  api.easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  api.easy_setopt(c, CURLOPT_TIMEOUT, limits.totalSeconds);
+  api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+  api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
+  api.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  api.easy_setopt(c, CURLOPT_XFERINFODATA, &t);
   char errors[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
+  api.easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = api.easy_perform(c);
   curl_off_t length = -1;
-  if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+  if (api.easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
     t.announced = static_cast<std::uint64_t>(length);
   const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
   file.reset();
@@ -131,7 +157,7 @@ void DownloadFile(const std::string& address, const std::filesystem::path& targe
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) fail("larger than the limit");
   if (t.failed || !flushed) fail("cannot write " + part.string());
   if (code == CURLE_PARTIAL_FILE) fail("incomplete", true);
-  if (code != CURLE_OK) fail(errors[0] ? errors : curl_easy_strerror(code));
+  if (code != CURLE_OK) fail(errors[0] ? errors : api.easy_strerror(code));
   if (t.announced > 0 && t.received != t.announced) fail("incomplete", true);
   Report(t);
   std::filesystem::rename(part, target, ec);

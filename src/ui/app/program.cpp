@@ -46,25 +46,18 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   UseQtTranslations(language_.LanguageIndex());
   dot();
   dot();
-  main_->solutionWindow();
-  dot();
-  main_->pauseWindow();
-  dot();
-  about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
-  dot();
-  history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
-  dot();
-  dot();
+  // The solution, pause, about and solved-puzzles windows follow in the
+  // order of the start's stages, but each is made when it is first opened:
+  // the first sight of the main window needs none of them.
+  for (int stage = 0; stage < 5; ++stage) dot();
 
   help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
   context_.showHelp = [this](int topic) {
     help_->ShowTopic(topic, settings_->settings(), language_.LanguageIndex());
   };
   context_.releaseHelp = [this] { help_->Release(settings_->settings()); };
-  context_.showAbout = [this] { about_->exec(); };
+  context_.showAbout = [this] { aboutWindow().exec(); };
   QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, Guarded(context_.showHelp));
-  QObject::connect(history_.get(), &TForm_hry::helpRequested, Guarded(context_.showHelp));
-  QObject::connect(about_.get(), &TForm_about::helpRequested, Guarded(context_.showHelp));
 
   context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
   context_.playerName = [this] { return settings_->playerName(); };
@@ -75,7 +68,7 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
   };
   context_.showSettings = [this] { settings_->exec(); };
-  context_.showHistory = [this] { history_->exec(); };
+  context_.showHistory = [this] { historyWindow().exec(); };
   main_->game().SetBestTime(settings_->settings().bestTime);
 
   context_.buildFileHashCache = [this] {
@@ -96,6 +89,22 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   };
   applyOptions();
   QObject::connect(settings_.get(), &TForm_konfiguracia::optionsChanged, Guarded(applyOptions));
+}
+
+TForm_about& Program::aboutWindow() {
+  if (!about_) {
+    about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
+    QObject::connect(about_.get(), &TForm_about::helpRequested, Guarded(context_.showHelp));
+  }
+  return *about_;
+}
+
+TForm_hry& Program::historyWindow() {
+  if (!history_) {
+    history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
+    QObject::connect(history_.get(), &TForm_hry::helpRequested, Guarded(context_.showHelp));
+  }
+  return *history_;
 }
 
 Program::~Program() {

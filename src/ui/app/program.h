@@ -25,10 +25,10 @@ class UpdateCheck;
 class Program {
  public:
   // Reads the register, the settings and the language of `folder` and makes
-  // the windows, last created first: the main window, the settings (reading
-  // the settings file and the language), the solution, pause, about and
-  // solved-puzzles windows. `stageDone` runs after each stage of that (seven
-  // times), for the splash window's dots.
+  // the main window and the settings window (reading the settings file and
+  // the language); the solution, pause, about and solved-puzzles windows are
+  // made when first opened. `stageDone` runs after each stage of the start's
+  // window steps (seven times), for the splash window's dots.
   Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
           const std::function<void()>& stageDone = {});
   // The orderly end, when the steps below have not run yet.
@@ -51,6 +51,9 @@ class Program {
   void SaveRegister();
 
  private:
+  TForm_about& aboutWindow();
+  TForm_hry& historyWindow();
+
   std::filesystem::path folder_;
   SquareRegister squares_;
   Language language_;

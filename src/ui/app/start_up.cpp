@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QWindow>
 
 #include "app/app_context.h"
@@ -64,15 +62,10 @@ std::optional<int> StartUp::Begin() {
   splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
   splash_->AppendDot();
   splash_->show();
-  // The splash can be painted once the display has it on screen; up to ten
-  // milliseconds are given to that here, and every later dot lets a late
-  // arrival through (DrawDot).
-  QElapsedTimer waited;
-  waited.start();
-  while (!SplashOnScreen() && waited.elapsed() < 10) {
-    LetSplashPaint();
-    QThread::usleep(200);
-  }
+  // The splash can be painted once the display has it on screen. Its map
+  // request goes out now; the start does not wait for the answer but goes on
+  // with its work, and every later dot lets the arrival through (DrawDot).
+  LetSplashPaint();
   splash_->repaint();
 
   // 3-5. The folders, then the application (made before all this).

@@ -1,14 +1,29 @@
 # Sourced by the real-program tests: an X display of their own.
 
 # Starts Xvfb on the first free display number, exports DISPLAY and waits
-# until the server answers. Sets $xvfb.
+# until our server answers (the lock file names its process: a server still
+# ending on that number could answer in its place). Sets $xvfb. When another
+# run takes the same number at the same moment, the next number is tried.
 start_display() {
-  local number=99
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  local number=99 attempt
+  for attempt in $(seq 20); do
+    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 50); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if [ "$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb" ] &&
+        xdotool getmouselocation >/dev/null 2>&1; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb" 2>/dev/null || true
+    number=$((number + 1))
+  done
+  echo "no X display could be started" >&2
+  return 1
 }
 
 # openbox on that display, so that windows get frames, activation and the
@@ -23,5 +38,10 @@ start_window_manager() {
 stop_display() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
   wm=""
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  if [ -n "${xvfb:-}" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    # Gone before the next run looks for a free display.
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  xvfb=""
 }
