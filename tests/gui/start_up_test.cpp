@@ -61,6 +61,26 @@ class StartUpTest : public QObject {
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
   }
 
+  // A data folder that cannot be made (here a file stands in its place, as
+  // a folder of a system install would refuse us) is named in a warning once
+  // the main window is up, and the game still runs.
+  void unwritableDataFolderIsNamedOnceTheWindowIsUp() {
+    QTemporaryDir dir, runtime;
+    const std::filesystem::path folder = ProgramFolderIn(dir);
+    WriteFileReplacing(folder / "SAV", Bytes{'x'});
+    ManualClock clock;
+    StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    QVERIFY(!start.Begin());
+    QTRY_COMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].icon, QMessageBox::Warning);
+    QVERIFY2(shown[0].text.contains(QString::fromStdString((folder / "SAV").string())), qPrintable(shown[0].text));
+    QVERIFY(!shown[0].text.contains(QStringLiteral("DAT")));
+    QVERIFY(start.program()->mainWindow().isVisible());
+    QCOMPARE(start.End(0), kExitNormal);
+  }
+
   void secondCopyIsRefusedAndWritesNothing() {
     QTemporaryDir dir, other, runtime;
     ManualClock clock;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pexo {
 
@@ -49,6 +50,12 @@ inline constexpr std::string_view Dat = "DAT";
 inline constexpr std::string_view Tmp = "TMP";
 inline constexpr std::string_view Log = "LOG";
 }  // namespace folders
+
+// The data folders the program writes into (saved games, settings, history
+// and register, temporary files, logs) that it cannot write into: missing,
+// not folders, or not writable (an install in a system folder, a read-only
+// medium). Empty when all is well.
+std::vector<std::filesystem::path> UnwritableDataFolders(const std::filesystem::path& programFolder);
 
 // The shared linear congruential generator: s <- s * 513608991 + 1 (mod 2^32);
 // a draw below m is the top 32 bits of the new s times m. File formats (the

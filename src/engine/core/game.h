@@ -62,6 +62,9 @@ inline constexpr int RowsName = 201, ColumnsName = 202, LinesInsideName = 203, L
 inline constexpr int HintContradiction = 205, HintSumOneCell = 206;
 // Menu of moves: the menu and its Undo and Redo items.
 inline constexpr int MovesMenu = 207, UndoMenu = 208, RedoMenu = 209;
+// The start's warning that data folders cannot be written to (under the
+// warning caption 58).
+inline constexpr int UnwritableFolders = 214;
 }  // namespace text_id
 
 // The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,

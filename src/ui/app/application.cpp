@@ -4,7 +4,11 @@
 
 namespace pexo::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // The desktop file an install puts in share/applications, so a desktop
+  // pairs the running windows with its menu entry and icon.
+  setDesktopFileName(QStringLiteral("pexo-oxep"));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   // The last net: handlers catch their own errors at their boundary (see

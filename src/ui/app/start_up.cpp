@@ -2,10 +2,13 @@
 
 #include <QMessageBox>
 #include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/app_context.h"
 #include "app/global.h"
+#include "app/handler_guard.h"
 #include "app/program.h"
 #include "app/x11_window.h"
 #include "core/main_f.h"
@@ -94,6 +97,19 @@ std::optional<int> StartUp::Begin() {
   // 10. The main window; the event loop is the caller's.
   program_->Show();
   guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
+  // A program folder the player cannot write to (an install in a system
+  // folder) still plays, but keeps nothing: it says so once the window is up.
+  if (const auto unwritable = UnwritableDataFolders(folder_); !unwritable.empty()) {
+    QStringList names;
+    for (const auto& folder : unwritable) names << QString::fromStdString(folder.string());
+    const QString text = ToQString(FillPlaceholders(Text(text_id::UnwritableFolders), {ToStdString(names.join(", "))}));
+    const QString caption = ToQString(Text(text_id::GameTypeUnreadableCaption));
+    QTimer::singleShot(0, &program_->mainWindow(), Guarded([this, text, caption] {
+      QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, &program_->mainWindow());
+      box.setObjectName(QStringLiteral("UnwritableFolders"));
+      box.exec();
+    }));
+  }
   return std::nullopt;
 }
 
