@@ -13,7 +13,7 @@ start_display() {
     export DISPLAY=":$number"
     for _ in $(seq 50); do
       kill -0 "$xvfb" 2>/dev/null || break
-      if [ "$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb" ] &&
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$xvfb" ] &&
         xdotool getmouselocation >/dev/null 2>&1; then
         return 0
       fi
