@@ -126,7 +126,9 @@ Bytes SquareRegister::ToFileBytes() const {
     content.push_back('\r');
     content.push_back('\n');
   }
-  CompressStream(content);
+  // The full register is 4.4 MB of text: the smallest blocks keep saving and
+  // loading it well under a third of a second, for a quarter more file.
+  CompressStream(content, 1);
   ScrambleStream(content);
   return content;
 }

@@ -24,14 +24,14 @@ constexpr std::size_t kInflatePiece = 1u << 20;
 
 }  // namespace
 
-void CompressStream(Bytes& stream) {
+void CompressStream(Bytes& stream, int blockSize) {
   if (stream.empty()) return;
   // bzip2's documented worst case: 1% larger plus 600 bytes.
   unsigned int out_len = static_cast<unsigned int>(stream.size() + stream.size() / 100 + 601);
   Bytes out(out_len);
   const int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &out_len,
                                           reinterpret_cast<char*>(stream.data()),
-                                          static_cast<unsigned int>(stream.size()), 9, 0, 0);
+                                          static_cast<unsigned int>(stream.size()), blockSize, 0, 0);
   if (rc != BZ_OK) throw StreamError("bzip2 compression failed");
   out.resize(out_len);
   stream = std::move(out);

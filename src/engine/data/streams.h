@@ -26,8 +26,10 @@ class StreamError : public std::runtime_error {
 // more, so a "bzip2 bomb" stops here instead of exhausting memory.
 inline constexpr std::size_t kDefaultInflateLimit = 64u << 20;
 
-// Replaces `stream` by its bzip2 compression (block size 9). Empty stays empty.
-void CompressStream(Bytes& stream);
+// Replaces `stream` by its bzip2 compression, in blocks of `blockSize` times
+// 100 000 bytes (1 to 9; every bzip2 reader takes any of them: smaller blocks
+// compress and inflate faster, larger ones a little smaller). Empty stays empty.
+void CompressStream(Bytes& stream, int blockSize = 9);
 // Replaces `stream` by its decompression as one bzip2 stream. Empty stays
 // empty. Output stops after `limit` bytes: the rest of the stream is not
 // inflated. Throws StreamError when the data is not bzip2 or ends early.
