@@ -47,13 +47,7 @@ label bottom 5: D
 }
 
 inline GameTypeSetup SetupOf(const GameDefinition& definition) {
-  GameTypeSetup setup;
-  setup.name = definition.name;
-  setup.gameTypeId = definition.gameTypeId;
-  setup.definitionPath = "DEF/fuzz.df5";
-  setup.rules = ToPuzzleRules(definition);
-  setup.difficultyTags = DressBoard(definition).difficultyTags;
-  return setup;
+  return GameTypeSetup::FromDefinition(definition, "DEF/fuzz.df5");
 }
 
 // Reads what the window shows after an operation.

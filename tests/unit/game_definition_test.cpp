@@ -337,6 +337,25 @@ DefinitionBytes Named(const std::string& name, std::int64_t id) {
   return rec;
 }
 
+// A saved game names its type by a path from the machine it was saved on;
+// only the file name counts, in any letter case, and the file must be there.
+TEST(DefinitionScan, FindsASavedGamesTypeByItsFileName) {
+  test::TempDir dir;
+  const auto& p = dir.path();
+  WriteDefinitionFile(p / "riadky.df5", Named("Riadky", 1));
+  WriteDefinitionFile(p / "Riadky.DF5", Named("Riadky 2", 2));
+  const std::vector<std::string> listed = {"riadky.df5", "Riadky.DF5", "zmazany.df5", "stlpce.df5"};
+  struct Case {
+    const char* path;
+    std::optional<std::size_t> found;
+  };
+  for (const Case& c : {Case{"C:\\Hra\\DEF\\RIADKY.df5", 1}, Case{"/inde/DEF/riadky.df5", 1},
+                        Case{"riadky.df5", 1}, Case{"/p/DEF/zmazany.df5", std::nullopt},
+                        Case{"/p/DEF/", std::nullopt}, Case{"", std::nullopt}, Case{"/p/DEF/iny.df5", std::nullopt}})
+    EXPECT_EQ(FindSavedGameType(c.path, listed, p), c.found) << c.path;
+  EXPECT_EQ(FindSavedGameType("/x/riadky.df5", {"riadky.df5"}, p), 0u);
+}
+
 TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   test::TempDir dir;
   const auto& p = dir.path();

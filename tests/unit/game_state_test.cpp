@@ -313,5 +313,11 @@ TEST(SaveName, ProposedFromTypePlayerAndTicks) {
   EXPECT_EQ(ProposedSaveName("/home/hrac/moja.sav", folder, "Klasika", "Jan", 1u), "/home/hrac/moja.sav");
 }
 
+TEST(SaveName, SavedGameNamesEndInSavInAnyCase) {
+  for (const char* name : {"hra.sav", "HRA.SAV", "/d/x.Sav", ".sav"}) EXPECT_TRUE(IsSavedGameName(name)) << name;
+  for (const char* name : {"", "sav", "hra.sav.marks", "hra.savx", "hra_sav", "-rebmd5"})
+    EXPECT_FALSE(IsSavedGameName(name)) << name;
+}
+
 }  // namespace
 }  // namespace pexo

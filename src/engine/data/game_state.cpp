@@ -205,6 +205,11 @@ GameFileResult ReadGameFile(const std::filesystem::path& path) {
 
 void WriteGameFile(const std::filesystem::path& path, const GameState& state) { WriteFileReplacing(path, state.Data()); }
 
+bool IsSavedGameName(std::string_view name) {
+  static constexpr std::string_view kExtension = ".sav";
+  return name.size() >= kExtension.size() && SameTextIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
 std::filesystem::path ProposedSaveName(std::string_view savePath, const std::filesystem::path& folder,
                                        std::string_view gameTypeName, std::string_view playerName,
                                        std::uint32_t tickCount) {

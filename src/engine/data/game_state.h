@@ -183,6 +183,10 @@ GameFileResult ReadGameFile(const std::filesystem::path& path);
 // Throws InOutError when it cannot be written.
 void WriteGameFile(const std::filesystem::path& path, const GameState& state);
 
+// Whether `name` ends in ".sav" in any letter case: the one rule for a
+// saved game's name, on the command line as in the dialogs.
+bool IsSavedGameName(std::string_view name);
+
 // The name the save dialog proposes: `savePath` when it is not empty,
 // otherwise `folder`, then the game-type and player names with the
 // characters file names cannot hold replaced by "_", then "_" and the tick

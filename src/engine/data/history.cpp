@@ -5,7 +5,6 @@
 
 #include "app/global.h"
 #include "app/text_codec.h"
-#include "core/game.h"
 #include "data/file_io.h"
 #include "data/record_io.h"
 

@@ -19,7 +19,16 @@
 
 namespace pexo {
 
-struct SolvedGame;
+// A won game, as the history of solved puzzles records it.
+struct SolvedGame {
+  std::int64_t gameTypeId = 0;
+  std::string gameName;
+  std::string playerName;
+  DateTime finishedAt = 0;
+  DateTime elapsed = 0;
+  std::uint32_t errorCount = 0;
+};
+
 
 inline constexpr std::size_t kHistoryRecordSize = 104;
 inline constexpr std::size_t kHistoryNameCapacity = 32;

@@ -128,8 +128,6 @@ struct WallShape {
 
 // The 20 side labels in group order (left, right, top, bottom), items 0..4.
 const std::array<SideLabelPlace, kSideLabelCount>& SideLabelPlaces();
-inline constexpr std::string_view kDiagonal1Label = "Label8";  // cells 11, 22, 33, 44, 55
-inline constexpr std::string_view kDiagonal2Label = "Label9";  // cells 15, 24, 33, 42, 51
 // Shape28 .. Shape87: the 30 horizontal segments (i outer, c inner), then
 // the 30 vertical ones (r outer, x inner).
 const std::vector<WallShape>& WallShapes();

@@ -562,6 +562,7 @@ void TForm_main::hideSolution() {
 void TForm_main::buildGameTypeMenu() {
   const std::vector<GameTypeItem> items = ScanDefinitionFolder(context_.programFolder / folders::Def);
   QAction* last = nullptr;
+  const GameDefinition* lastRead = nullptr;
   for (const GameTypeItem& found : items) {
     QAction* item = TypHry->addAction(ToQString(found.name));
     item->setCheckable(true);
@@ -570,14 +571,15 @@ void TForm_main::buildGameTypeMenu() {
     gameTypeGroup_->addAction(item);
     connect(item, &QAction::triggered, this, Guarded([this, item] { x1Click(item); }));
     last = item;
+    lastRead = &found.definition;
   }
   if (last)
-    x1Click(last);
+    x1Click(last, lastRead);
   else
     message(text_id::NoGameTypes, text_id::NoGameTypesCaption, QMessageBox::Warning);
 }
 
-void TForm_main::x1Click(QAction* item) {
+void TForm_main::x1Click(QAction* item, const GameDefinition* scanned) {
   QAction* previous = appliedType_;
   auto keepPrevious = [&] {
     if (previous)
@@ -585,31 +587,20 @@ void TForm_main::x1Click(QAction* item) {
     else
       item->setChecked(false);
   };
-  if (game_.GameRunning()) {
-    keepPrevious();
-    return;
-  }
   const std::filesystem::path path =
       context_.programFolder / folders::Def / ToStdString(item->data().toString());
-  const std::optional<GameDefinition> definition = ReadGameDefinition(path);
-  if (!definition) {
-    game_.GameTypeFailed();
+  const GameTypeLoad load = scanned ? game_.LoadGameType(*scanned, path) : game_.LoadGameType(path);
+  if (load != GameTypeLoad::Loaded) {
     keepPrevious();
-    if (isVisible()) message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
+    if (load == GameTypeLoad::Unreadable && isVisible())
+      message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
     return;
   }
-  const BoardDressing dressing = DressBoard(*definition);
-  GameTypeSetup setup;
-  setup.name = definition->name;
-  setup.gameTypeId = definition->gameTypeId;
-  setup.definitionPath = path.string();
-  setup.rules = ToPuzzleRules(*definition);
-  setup.difficultyTags = dressing.difficultyTags;
-  game_.ApplyGameType(std::move(setup));
   appliedType_ = item;
   item->setChecked(true);
   setWindowTitle(ToQString(game_.WindowCaption()));
 
+  const BoardDressing& dressing = game_.Dressing();
   for (const LabelDressing& label : dressing.sideLabels) {
     QLabel* control = sumLabels_.at(QString::fromLatin1(label.name.data(), static_cast<qsizetype>(label.name.size())));
     control->setVisible(label.visible);
@@ -697,10 +688,7 @@ void TForm_main::OfferToSave() {
   if (!game_.GameModified()) return;
   const auto answer = QMessageBox::question(this, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
                                             QMessageBox::Yes | QMessageBox::No);
-  if (answer == QMessageBox::Yes) {
-    Ulozithru31Click();
-    game_.SetGameModified(false);
-  }
+  if (answer == QMessageBox::Yes) Ulozithru31Click();
 }
 
 void TForm_main::Novahra21Click() {
@@ -868,9 +856,7 @@ void TForm_main::Ulozithru31Click() {
   refreshStatus();
 
   const std::filesystem::path folder = context_.programFolder / folders::Sav;
-  const std::filesystem::path proposed =
-      ProposedSaveName(game_.State().SavePath(), folder, game_.GameType().name, game_.PlayerName(),
-                       context_.clock->TickCount());
+  const std::filesystem::path proposed = game_.ProposedSavePath(folder, context_.clock->TickCount());
   QFileDialog SD1(this, QString(), ToQString(folder.string()), QStringLiteral("(*.sav)"));
   SD1.setObjectName(QStringLiteral("SD1"));
   SD1.setOption(QFileDialog::DontUseNativeDialog);
@@ -879,13 +865,10 @@ void TForm_main::Ulozithru31Click() {
   // A typed name without an extension is saved as .sav, so the open dialog lists it.
   SD1.setDefaultSuffix(QStringLiteral("sav"));
   SD1.selectFile(ToQString(proposed.string()));
-  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty()) {
-    const std::string path = Utf8Left(ToStdString(SD1.selectedFiles().constFirst()), kSavedPathCapacity);
-    game_.State().SetSavePath(path);
-    WriteGameFile(path, game_.State());
-    WriteMarksFile(path, game_.Marks());
-  }
-  game_.SetGameModified(false);
+  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty())
+    game_.SaveTo(ToStdString(SD1.selectedFiles().constFirst()));
+  else
+    game_.Saved(std::nullopt);
 }
 
 void TForm_main::Nacitathru41Click() {
@@ -894,8 +877,8 @@ void TForm_main::Nacitathru41Click() {
   hideSolution();
 
   const QString argument = context_.commandLineArgument;
-  const bool pending = !argument.isEmpty() && argument.toUpper().endsWith(QStringLiteral(".SAV")) &&
-                       !commandLineGameLoaded_;
+  const bool named = IsSavedGameName(ToStdString(argument));
+  const bool pending = named && !commandLineGameLoaded_;
   QString path = pending ? argument : QString();
   if (path.isEmpty()) {
     const QString folder = ToQString((context_.programFolder / folders::Sav).string());
@@ -904,7 +887,7 @@ void TForm_main::Nacitathru41Click() {
     OD1.setOption(QFileDialog::DontUseNativeDialog);
     OD1.setAcceptMode(QFileDialog::AcceptOpen);
     OD1.setFileMode(QFileDialog::ExistingFile);
-    if (argument.toUpper().endsWith(QStringLiteral(".SAV"))) OD1.selectFile(argument);
+    if (named) OD1.selectFile(argument);
     if (OD1.exec() != QDialog::Accepted || OD1.selectedFiles().isEmpty()) return;
     path = OD1.selectedFiles().constFirst();
   }
@@ -916,18 +899,16 @@ void TForm_main::Nacitathru41Click() {
     message(text_id::NotASavedGame, text_id::NotASavedGameCaption, QMessageBox::Critical);
     return;
   }
-  // Saved games may come from another machine: the definition is looked up
-  // by its file name in our DEF folder.
-  const std::string definition = read.state.DefinitionPath();
-  const std::string fileName = definition.substr(definition.find_last_of("/\\") + 1);
-  QAction* item = nullptr;
-  for (QAction* candidate : gameTypeGroup_->actions())
-    if (candidate->data().toString().compare(ToQString(fileName), Qt::CaseInsensitive) == 0) item = candidate;
-  if (!item || fileName.empty() ||
-      !std::filesystem::exists(context_.programFolder / folders::Def / ToStdString(item->data().toString()))) {
+  const QList<QAction*> items = gameTypeGroup_->actions();
+  std::vector<std::string> listed;
+  for (const QAction* candidate : items) listed.push_back(ToStdString(candidate->data().toString()));
+  const std::optional<std::size_t> found =
+      FindSavedGameType(read.state.DefinitionPath(), listed, context_.programFolder / folders::Def);
+  if (!found) {
     message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
     return;
   }
+  QAction* item = items[static_cast<qsizetype>(*found)];
   x1Click(item);
   if (appliedType_ != item || game_.DefinitionPath().empty()) return;
 
@@ -946,7 +927,7 @@ void TForm_main::changeEvent(QEvent* event) {
 void TForm_main::Timer4Timer() {
   Timer4->stop();
   const QString argument = context_.commandLineArgument;
-  if (!argument.toUpper().endsWith(QStringLiteral(".SAV")) || commandLineGameLoaded_) return;
+  if (!IsSavedGameName(ToStdString(argument)) || commandLineGameLoaded_) return;
   Nacitathru41Click();
   commandLineGameLoaded_ = true;
 }

@@ -52,8 +52,9 @@ class TForm_main : public QMainWindow {
   void Timer1Timer();
   void Timer2Timer();
   void Timer3Timer();
-  // Applies the game type of a `TypHry` item.
-  void x1Click(QAction* item);
+  // Applies the game type of a `TypHry` item: the record the DEF scan read
+  // when given, else the item's file read again.
+  void x1Click(QAction* item, const GameDefinition* scanned = nullptr);
   void Ulozithru31Click();
   void Nacitathru41Click();
   void Timer4Timer();
