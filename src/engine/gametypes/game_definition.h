@@ -104,17 +104,12 @@ inline constexpr std::array<std::string_view, kDifficultyLevels> kDifficultyItem
 // later item for a level wins.
 DifficultyTags ParseDifficulties(std::string_view text);
 
-// The fixed places of the board's sum labels and wall segments, in pixels of
-// the board page.
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
+// The board's sum labels and wall segments: their names, Tags and the row,
+// column or line each belongs to. Where they are drawn is the window's.
 struct SideLabelPlace {
   std::string_view name;  // "Label25"
   Side side;
   int item;  // 0..4: row or column item + 1
-  Rect rect;
 };
 
 struct WallShape {
@@ -123,7 +118,6 @@ struct WallShape {
   bool horizontal;
   int line;  // horizontal: i = 0..5 (above row i+1); vertical: x = 1..6 (left of column x)
   int cell;  // horizontal: column 1..5; vertical: row 1..5
-  Rect rect;
 };
 
 // The 20 side labels in group order (left, right, top, bottom), items 0..4.

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -32,6 +31,7 @@
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/help_popup.h"
+#include "core/board_layout.h"
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
 #include "app/text_codec.h"
@@ -49,11 +49,6 @@
 namespace pexo::ui {
 namespace {
 
-// Geometry of the board page, in client pixels.
-constexpr std::array<int, 5> kCellX = {48, 101, 156, 211, 265};
-constexpr std::array<int, 5> kCellW = {49, 51, 51, 50, 52};
-constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
-constexpr std::array<int, 5> kCellH = {42, 43, 42, 43, 43};
 constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
     "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
 
@@ -151,83 +146,58 @@ void TForm_main::createBoard() {
   bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   bevel->setGeometry(3, 31, 361, 302);
 
-  // Inside the outline the board is white, so the narrow gaps between the
-  // digit boxes and the grid lines read as part of the cells.
-  auto* paper = new Shape(Shape::Kind::Filled, 0, page, palette().color(QPalette::Base));
-  paper->setGeometry(47, 69, 271, 234);
-
-  auto* outline = new Shape(Shape::Kind::Outline, 2, page);
-  outline->setObjectName(QStringLiteral("Shape1"));
-  outline->setGeometry(47, 69, 271, 234);
-
-  // Thin lines between the cells: verticals Shape2..5, horizontals Shape6..9.
-  const QColor thin(0x80, 0x80, 0x80);
-  const std::array<int, 4> vx = {100, 154, 209, 263};
-  const std::array<int, 4> hy = {115, 162, 209, 256};
-  for (int i = 0; i < 4; ++i) {
-    auto* v = new Shape(Shape::Kind::Filled, 1, page, thin);
-    v->setObjectName(QStringLiteral("Shape%1").arg(2 + i));
-    v->setGeometry(vx[static_cast<std::size_t>(i)], 69, 1, 233);
-    auto* h = new Shape(Shape::Kind::Filled, 1, page, thin);
-    h->setObjectName(QStringLiteral("Shape%1").arg(6 + i));
-    h->setGeometry(47, hy[static_cast<std::size_t>(i)], 270, 1);
+  // The cells inside the outline and the thin lines between them (verticals
+  // Shape2..5, horizontals Shape6..9).
+  const CellGrid grid =
+      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QStringLiteral("#6d6d6d"), true);
+  for (int i = 0; i < kCellCount; ++i) {
+    const int code = CodeOfIndex(i);
+    QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
+    cell->setEnabled(false);
+    // The digit highlight, revealed cells included.
+    cell->setStyleSheet(cell->styleSheet() +
+                        QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
+                                       " { color: #1560bd; }"));
+    cell->installEventFilter(this);
+    connect(cell, &QLineEdit::textEdited, this,
+            Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
+    cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+    // The pencil marks, small in the cell's top left corner.
+    auto* marks = new QLabel(cell);
+    marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
+    marks->setFont(PixelFont(11, false));
+    marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
+    marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    marks->setWordWrap(true);
+    marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
+    marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    marks->hide();
+    marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
   }
 
-  StyleCellBoxes(page, QStringLiteral("#6d6d6d"));
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
-  for (int r = 1; r <= 5; ++r)
-    for (int c = 1; c <= 5; ++c) {
-      const int code = CellCode(r, c);
-      QLineEdit* cell = MakeCellBox(page, QStringLiteral("M1_R"), code, 39);
-      cell->setValidator(digits);
-      cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
-                        kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
-      cell->setEnabled(false);
-      // The digit highlight, revealed cells included.
-      cell->setStyleSheet(cell->styleSheet() +
-                          QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
-                                         " { color: #1560bd; }"));
-      cell->installEventFilter(this);
-      connect(cell, &QLineEdit::textEdited, this,
-              Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
-      cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
-      // The pencil marks, small in the cell's top left corner.
-      auto* marks = new QLabel(cell);
-      marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
-      marks->setFont(PixelFont(11, false));
-      marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
-      marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      marks->setWordWrap(true);
-      marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
-      marks->setAttribute(Qt::WA_TransparentForMouseEvents);
-      marks->hide();
-      marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
-    }
-
-  // Wall segments: the engine knows which segment sits where.
+  // Wall segments: the engine names them, the board layout places them.
   for (const WallShape& place : WallShapes()) {
     auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page);
     wall->setObjectName(ToQString(place.name));
     wall->setTag(place.tag);
-    wall->setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+    wall->setGeometry(WallRect(place));
     wall->hide();
     walls_[wall->objectName()] = wall;
   }
   // The outline stays visible around the cells at the board's edge.
-  outline->raise();
+  grid.outline->raise();
 
-  auto addSumLabel = [&](std::string_view name, int x, int y) {
+  auto addSumLabel = [&](std::string_view name, const QRect& place) {
     auto* label = new QLabel(QStringLiteral("00"), page);
     label->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     label->setFont(PixelFont(21, true));
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(x, y, 34, 25);
+    label->setGeometry(place);
     label->hide();
     sumLabels_[label->objectName()] = label;
   };
-  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, place.rect.x, place.rect.y);
-  addSumLabel(kDiagonal1Label, 8, 31);
-  addSumLabel(kDiagonal2Label, 333, 31);
+  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
+  for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label}) addSumLabel(diagonal, DiagonalLabelRect(diagonal));
 
   Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, false);
   Label39->setFixedWidth(200);
