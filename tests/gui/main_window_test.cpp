@@ -22,6 +22,7 @@
 
 #include "app/ansi_text.h"
 #include "app/app_context.h"
+#include "app/qt_text.h"
 #include "app/text_codec.h"
 #include "core/latin_square.h"
 #include "core/main_f.h"

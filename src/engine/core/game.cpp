@@ -15,7 +15,7 @@
 namespace pexo {
 namespace {
 
-constexpr std::size_t kPlayerNameCapacity = 32;
+constexpr std::size_t kPlayerNameCapacity = kSavedNameCapacity;
 // A cell text that is no number stands above every highest digit, so leaving
 // the cell caps it like a digit too large.
 constexpr long long kNotADigit = 1111;

@@ -15,7 +15,7 @@ namespace pexo {
 // One readable definition file: what its menu item shows and carries.
 struct GameTypeItem {
   std::string name;      // the caption: the game type's Name
-  std::string fileName;  // the item's hint: name and extension, no folder
+  std::string fileName;  // the item's data: name and extension, no folder
   std::int32_t tag = 0;  // the low 32 bits of GameTypeId
   GameDefinition definition;
 };

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-#include "app/app_context.h"
+#include "app/qt_text.h"
 #include "app/text_codec.h"
 
 namespace pexo::ui {

@@ -65,7 +65,4 @@ inline char UserDecimalSeparator() {
   return point.size() == 1 && point.at(0).unicode() < 0x80 ? static_cast<char>(point.at(0).unicode()) : '.';
 }
 
-inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }
-
 }  // namespace pexo::ui

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/handler_guard.h"
+#include "app/qt_text.h"
 #include "core/main_f.h"
 #include "data/file_io.h"
 #include "data/history.h"

@@ -31,6 +31,7 @@
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/help_popup.h"
+#include "app/qt_text.h"
 #include "core/board_layout.h"
 #include "core/riesenie5x5_f.h"
 #include "core/shape.h"
@@ -115,7 +116,7 @@ TForm_riesenie5x5* TForm_main::solutionWindow() {
 }
 
 TForm_pauzicka* TForm_main::pauseWindow() {
-  if (!pause_) pause_ = new TForm_pauzicka(context_, this);
+  if (!pause_) pause_ = new TForm_pauzicka(*context_.clock, context_.translate, this);
   return pause_;
 }
 

@@ -18,10 +18,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/app_context.h"
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/help_popup.h"
+#include "app/qt_text.h"
 
 namespace pexo::ui {
 namespace {

@@ -15,6 +15,7 @@
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/help_popup.h"
+#include "app/qt_text.h"
 #include "data/file_io.h"
 
 namespace pexo::ui {

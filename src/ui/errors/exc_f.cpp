@@ -19,6 +19,7 @@
 #include "app/app_context.h"
 #include "app/global.h"
 #include "app/handler_guard.h"
+#include "app/qt_text.h"
 #include "errors/exception_handler.h"
 #include "errors/exception_log.h"
 

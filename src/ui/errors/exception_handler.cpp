@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_context.h"
 #include "app/global.h"
+#include "app/qt_text.h"
 #include "errors/exc_f.h"
 #include "errors/exception_report.h"
 #include "errors/stack_trace.h"

@@ -10,9 +10,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/app_context.h"
 #include "app/fonts.h"
 #include "app/help_popup.h"
+#include "app/qt_text.h"
 #include "update/rich_text.h"
 
 namespace pexo::ui {

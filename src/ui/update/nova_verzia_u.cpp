@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/qt_text.h"
 #include "update/nova_verzia_f.h"
 #include "update/update_check.h"
 #include "update/update_paths.h"

@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/app_context.h"
 #include "app/artwork.h"
 #include "app/fonts.h"
+#include "app/global.h"
 #include "app/help_popup.h"
+#include "app/qt_text.h"
 #include "windows/version.h"
 #include "windows/web_page.h"
 

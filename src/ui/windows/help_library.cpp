@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/app_context.h"
+#include "app/qt_text.h"
 
 namespace pexo::ui {
 

@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "app/artwork.h"
 #include "app/fonts.h"
+#include "app/qt_text.h"
 #include "windows/splash.h"
 
 namespace pexo::ui {

@@ -3,7 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/app_context.h"
+#include "app/global.h"
+#include "app/qt_text.h"
 
 namespace pexo::ui {
 
