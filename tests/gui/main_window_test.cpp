@@ -624,7 +624,7 @@ class MainWindowTest : public QObject {
     record.SetDefinitionPath((folder_ / "DEF" / "zmazany.df5").string());
     record.WriteNotice();
     WriteGameFile(orphan, record);
-    QVERIFY(ReadGameFile(orphan).status == GameFileStatus::Loaded);
+    QVERIFY(ReadGameFile(orphan).has_value());
 
     struct Case { std::filesystem::path file; int text, caption; };
     for (const Case& c : {Case{foreign, text_id::NotASavedGame, text_id::NotASavedGameCaption},
@@ -714,9 +714,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown[0].title, Text(text_id::SaveQuestionCaption));
     QCOMPARE(shown[0].icon, QMessageBox::Question);
     const GameFileResult read = ReadGameFile(saved);
-    QVERIFY(read.status == GameFileStatus::Loaded);
-    QVERIFY(read.state.GetBoard().solution == before.solution);
-    QCOMPARE(read.state.GetBoard().entries[static_cast<std::size_t>(CellIndex(typedCode))], std::uint8_t{1});
+    QVERIFY(read.has_value());
+    QVERIFY(read.value().GetBoard().solution == before.solution);
+    QCOMPARE(read.value().GetBoard().entries[static_cast<std::size_t>(CellIndex(typedCode))], std::uint8_t{1});
     QVERIFY(w.game().GetBoard().solution != before.solution);
     QVERIFY(!w.game().GameModified());
 
@@ -738,7 +738,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.close());
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].text, question);
-    QVERIFY(ReadGameFile(atClose).status == GameFileStatus::Loaded);
+    QVERIFY(ReadGameFile(atClose).has_value());
     QVERIFY(!w.isVisible());
   }
 

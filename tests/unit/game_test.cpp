@@ -501,12 +501,12 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
   EXPECT_FALSE(game.GameModified());
 
   const GameFileResult read = ReadGameFile(file);
-  ASSERT_EQ(read.status, GameFileStatus::Loaded);
-  EXPECT_EQ(SplitLines(read.state.NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(SplitLines(read.value().NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
 
   Game loaded(clock, TestText);
   ASSERT_TRUE(loaded.ApplyGameType(TypeSetup()));
-  loaded.TakeOverSaved(read.state);
+  loaded.TakeOverSaved(read.value());
   EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
   EXPECT_EQ(loaded.Messages(), game.Messages());
   EXPECT_EQ(loaded.ErrorList(), game.ErrorList());

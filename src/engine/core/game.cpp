@@ -58,7 +58,7 @@ GameTypeLoad Game::LoadGameType(const GameDefinition& definition, const std::fil
 
 GameTypeLoad Game::LoadGameType(const std::filesystem::path& path) {
   if (gameRunning_) return GameTypeLoad::Running;
-  const std::optional<GameDefinition> definition = ReadGameDefinition(path);
+  const ReadResult<GameDefinition> definition = ReadGameDefinition(path);
   if (!definition) {
     definitionPath_.clear();
     return GameTypeLoad::Unreadable;

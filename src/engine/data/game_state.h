@@ -14,6 +14,7 @@
 
 #include "app/datetime.h"
 #include "core/board.h"
+#include "data/read_result.h"
 #include "data/record_io.h"
 
 namespace pexo {
@@ -162,18 +163,11 @@ class GameState {
   Record data_;
 };
 
-enum class GameFileStatus {
-  Loaded,          // read and checked: the record may be taken over
-  CannotOpen,      // no such file, or not a readable file
-  TooShort,        // fewer than 80000 bytes: not a saved game
-  NoticeMismatch,  // the notice text differs at one of its places
-};
-
-struct GameFileResult {
-  GameFileStatus status = GameFileStatus::CannotOpen;
-  // The record read; only meaningful when status is Loaded.
-  GameState state;
-};
+// A saved game read and checked, so the record may be taken over; else
+// Missing or Unreadable (no such file, or not a readable file), TooShort
+// (fewer than 80000 bytes: not a saved game) or Damaged (the notice text
+// differs at one of its places).
+using GameFileResult = ReadResult<GameState>;
 
 // Reads the first 80000 bytes of a saved game into a record of its own and
 // checks it, so a refused file never touches the game in progress. A record

@@ -67,10 +67,10 @@ void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord&
   WriteFileAt(path, size / kHistoryRecordSize * kHistoryRecordSize, bytes);
 }
 
-std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path) {
+ReadResult<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
-  const std::optional<Bytes> file = ReadWholeFile(path, kMaxHistoryFileSize);
+  if (!std::filesystem::exists(path, ec)) return ReadFailure::Missing;
+  const ReadResult<Bytes> file = ReadWholeFile(path, kMaxHistoryFileSize);
   if (!file) throw InOutError("Cannot read " + path.string());
   std::vector<HistoryRecord> records;
   const std::size_t count = file->size() / kHistoryRecordSize;

@@ -16,6 +16,7 @@
 
 #include "app/datetime.h"
 #include "app/global.h"
+#include "data/read_result.h"
 
 namespace pexo {
 
@@ -74,7 +75,7 @@ void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord&
 // left out and an empty file gives no records. nullopt when the file does not
 // exist (the list window then keeps what it shows). Throws InOutError when
 // the file exists but cannot be read.
-std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path);
+ReadResult<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path);
 
 // Game names are compared with the letters a-z upper-cased.
 bool SameGameName(std::string_view a, std::string_view b);

@@ -82,16 +82,16 @@ DefinitionBytes GameDefinition::ToRecord() const {
   return record;
 }
 
-std::optional<GameDefinition> ReadGameDefinition(const std::filesystem::path& path) {
-  DefinitionBytes record{};
+ReadResult<GameDefinition> ReadGameDefinition(const std::filesystem::path& path) {
   try {
-    if (!ReadDefinitionFile(path, record)) return std::nullopt;
+    const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(path);
+    if (!record) return record.Failure();
+    return GameDefinition::FromRecord(*record);
   } catch (const StreamError&) {
-    return std::nullopt;
+    return ReadFailure::Damaged;
   } catch (const InOutError&) {
-    return std::nullopt;
+    return ReadFailure::Damaged;
   }
-  return GameDefinition::FromRecord(record);
 }
 
 DifficultyTags ParseDifficulties(std::string_view text) {

@@ -14,6 +14,7 @@
 
 #include "core/puzzle_rules.h"
 #include "data/definition_container.h"
+#include "data/read_result.h"
 
 namespace pexo {
 
@@ -87,11 +88,11 @@ struct GameDefinition {
   bool Revealed(int row, int column) const { return revealPattern[5 * (row - 1) + (column - 1)]; }
 };
 
-// Reads a definition file into a typed record; nullopt when the file is
-// missing or is not a readable definition (including damaged compressed data
-// and a payload shorter than a record), so a bad file never ends in an error
-// report.
-std::optional<GameDefinition> ReadGameDefinition(const std::filesystem::path& path);
+// Reads a definition file into a typed record; no record when the file is
+// missing or is not a readable definition (damaged compressed data and a
+// payload shorter than a record are Damaged), so a bad file never ends in an
+// error report.
+ReadResult<GameDefinition> ReadGameDefinition(const std::filesystem::path& path);
 
 // The Tag of each difficulty item, index level - 1 (Lahka1 .. Ultratazka1):
 // the number of cells it reveals, 0 = the level is not offered.

@@ -866,7 +866,7 @@ void TForm_main::Nacitathru41Click() {
   // The file is read and checked in a record of its own; the game in
   // progress changes only once everything needed to take it over is there.
   const GameFileResult read = ReadGameFile(ToStdString(path));
-  if (read.status != GameFileStatus::Loaded) {
+  if (!read) {
     message(text_id::NotASavedGame, text_id::NotASavedGameCaption, QMessageBox::Critical);
     return;
   }
@@ -874,7 +874,7 @@ void TForm_main::Nacitathru41Click() {
   std::vector<std::string> listed;
   for (const QAction* candidate : items) listed.push_back(ToStdString(candidate->data().toString()));
   const std::optional<std::size_t> found =
-      FindSavedGameType(read.state.DefinitionPath(), listed, context_.programFolder / folders::Def);
+      FindSavedGameType(read->DefinitionPath(), listed, context_.programFolder / folders::Def);
   if (!found) {
     message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
     return;
@@ -883,8 +883,8 @@ void TForm_main::Nacitathru41Click() {
   x1Click(item);
   if (appliedType_ != item || game_.DefinitionPath().empty()) return;
 
-  Memo2->setPlainText(ToQString(read.state.NotesText()));
-  game_.TakeOverSaved(read.state);
+  Memo2->setPlainText(ToQString(read->NotesText()));
+  game_.TakeOverSaved(*read);
   game_.SetMarks(ReadMarksFile(ToStdString(path)));
   refreshAll();
 }
