@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/datetime.h"
-#include "data/game_state.h"
-#include "data/settings_store.h"
+#include "engine/app/datetime.h"
+#include "engine/data/game_state.h"
+#include "engine/data/settings_store.h"
 
 using namespace pexo;
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/clock.h"
-#include "core/game.h"
-#include "data/square_register.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
+#include "engine/data/square_register.h"
 #include "fuzz_support.h"
-#include "gametypes/game_definition.h"
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_source.h"
 
 namespace pexo::fuzz {
 

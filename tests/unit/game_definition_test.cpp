@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <set>
 
-#include "data/definition_container.h"
-#include "data/record_io.h"
-#include "data/streams.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/game_definition.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/game_state.h"
-#include "data/history.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/data/record_io.h"
 #include "test_support.h"
 
 namespace pexo {

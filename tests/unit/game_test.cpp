@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/game.h"
-#include "core/latin_square.h"
-#include "solver/solver.h"
-#include "data/definition_container.h"
-#include "data/square_register.h"
+#include "engine/core/game.h"
+#include "engine/core/latin_square.h"
+#include "engine/solver/solver.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/square_register.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data/file_io.h"
-#include "data/history.h"
-#include "data/square_register.h"
-#include "gametypes/game_definition.h"
+#include "engine/data/file_io.h"
+#include "engine/data/history.h"
+#include "engine/data/square_register.h"
+#include "engine/gametypes/game_definition.h"
 #include "test_support.h"
 
 namespace pexo {

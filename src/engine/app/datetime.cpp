@@ -1,4 +1,4 @@
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "core/aids.h"
+#include "engine/core/aids.h"
 
 #include <algorithm>
 #include <set>
 #include <utility>
 
-#include "app/global.h"
-#include "core/board.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
 
 namespace pexo {
 

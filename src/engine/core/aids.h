@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/board.h"
-#include "core/puzzle_rules.h"
+#include "engine/core/board.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 

@@ -1,14 +1,14 @@
-#include "core/dealing.h"
+#include "engine/core/dealing.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
-#include "core/aids.h"
-#include "core/latin_square.h"
-#include "core/reveal.h"
-#include "data/square_register.h"
+#include "engine/core/aids.h"
+#include "engine/core/latin_square.h"
+#include "engine/core/reveal.h"
+#include "engine/data/square_register.h"
 
 namespace pexo {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
-#include "core/board.h"
-#include "core/aids.h"
-#include "core/puzzle_rules.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/aids.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 

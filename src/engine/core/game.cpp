@@ -1,16 +1,16 @@
-#include "core/game.h"
+#include "engine/core/game.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/text_codec.h"
-#include "core/dealing.h"
-#include "core/reveal.h"
-#include "data/marks_file.h"
-#include "language/language.h"
-#include "solver/hint_text.h"
-#include "solver/single_solution.h"
-#include "solver/solver.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/dealing.h"
+#include "engine/core/reveal.h"
+#include "engine/data/marks_file.h"
+#include "engine/language/language.h"
+#include "engine/solver/hint_text.h"
+#include "engine/solver/single_solution.h"
+#include "engine/solver/solver.h"
 
 namespace pexo {
 namespace {

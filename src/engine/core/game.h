@@ -12,15 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "core/board.h"
-#include "core/pencil_marks.h"
-#include "core/puzzle_rules.h"
-#include "data/game_state.h"
-#include "data/history.h"
-#include "gametypes/game_definition.h"
-#include "solver/deductions.h"
+#include "engine/app/clock.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/pencil_marks.h"
+#include "engine/core/puzzle_rules.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/solver/deductions.h"
 
 namespace pexo {
 

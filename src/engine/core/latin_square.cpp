@@ -1,4 +1,4 @@
-#include "core/latin_square.h"
+#include "engine/core/latin_square.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/reveal.h"
+#include "engine/core/reveal.h"
 
 #include <array>
 

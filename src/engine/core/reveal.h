@@ -1,9 +1,9 @@
 // Choosing the revealed cells of a new puzzle.
 #pragma once
 
-#include "app/global.h"
-#include "core/board.h"
-#include "core/puzzle_rules.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 

@@ -1,10 +1,10 @@
-#include "data/definition_container.h"
+#include "engine/data/definition_container.h"
 
 #include <algorithm>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/read_result.h"
-#include "data/record_io.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

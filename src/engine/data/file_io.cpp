@@ -1,4 +1,4 @@
-#include "data/file_io.h"
+#include "engine/data/file_io.h"
 
 #include <cerrno>
 #include <cstring>

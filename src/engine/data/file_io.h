@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "data/read_result.h"
-#include "data/record_io.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

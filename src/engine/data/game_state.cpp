@@ -1,12 +1,12 @@
-#include "data/game_state.h"
+#include "engine/data/game_state.h"
 
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/file_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "core/board.h"
-#include "data/read_result.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/core/board.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

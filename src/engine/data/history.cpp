@@ -1,12 +1,12 @@
-#include "data/history.h"
+#include "engine/data/history.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/file_io.h"
-#include "data/record_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 namespace {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/read_result.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/read_result.h"
 
 namespace pexo {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/record_io.h"
-#include "data/supra_ini.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/record_io.h"
+#include "engine/data/supra_ini.h"
 
 namespace pexo {
 

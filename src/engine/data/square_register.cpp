@@ -1,12 +1,12 @@
-#include "data/square_register.h"
+#include "engine/data/square_register.h"
 
 #include <exception>
 #include <utility>
 
-#include "app/global.h"
-#include "core/latin_square.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/board.h"
-#include "data/read_result.h"
-#include "data/record_io.h"
+#include "engine/core/board.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

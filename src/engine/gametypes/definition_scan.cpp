@@ -1,7 +1,7 @@
-#include "gametypes/definition_scan.h"
+#include "engine/gametypes/definition_scan.h"
 
-#include "app/global.h"
-#include "data/definition_container.h"
+#include "engine/app/global.h"
+#include "engine/data/definition_container.h"
 
 #include <algorithm>
 #include <system_error>

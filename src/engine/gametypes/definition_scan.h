@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gametypes/game_definition.h"
+#include "engine/gametypes/game_definition.h"
 
 namespace pexo {
 

@@ -1,9 +1,9 @@
-#include "gametypes/game_definition.h"
+#include "engine/gametypes/game_definition.h"
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/record_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 

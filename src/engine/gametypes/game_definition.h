@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/puzzle_rules.h"
-#include "data/definition_container.h"
-#include "data/read_result.h"
+#include "engine/core/puzzle_rules.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/read_result.h"
 
 namespace pexo {
 

@@ -1,4 +1,4 @@
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/gametype_source.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include <map>
 #include <set>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "core/board.h"
-#include "data/file_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/board.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 

@@ -1,13 +1,13 @@
-#include "solver/solver.h"
+#include "engine/solver/solver.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "app/global.h"
-#include "core/aids.h"
-#include "core/latin_square.h"
-#include "gametypes/game_definition.h"
-#include "solver/group_assignments.h"
+#include "engine/app/global.h"
+#include "engine/core/aids.h"
+#include "engine/core/latin_square.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/solver/group_assignments.h"
 
 namespace pexo::solver {
 namespace {

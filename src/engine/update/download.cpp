@@ -1,4 +1,4 @@
-#include "update/download.h"
+#include "engine/update/download.h"
 
 #include <curl/curl.h>
 

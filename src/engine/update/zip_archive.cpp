@@ -1,12 +1,12 @@
-#include "update/zip_archive.h"
+#include "engine/update/zip_archive.h"
 
 #include <zip.h>
 
 #include <memory>
 #include <system_error>
 
-#include "data/file_io.h"
-#include "update/update_paths.h"
+#include "engine/data/file_io.h"
+#include "engine/update/update_paths.h"
 
 namespace pexo::update {
 namespace {

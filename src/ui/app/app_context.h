@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "core/game.h"
+#include "engine/app/clock.h"
+#include "engine/app/global.h"
+#include "engine/core/game.h"
 
 class QWidget;
 

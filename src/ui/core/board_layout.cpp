@@ -1,11 +1,11 @@
-#include "core/board_layout.h"
+#include "ui/core/board_layout.h"
 
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpressionValidator>
 
-#include "app/fonts.h"
-#include "core/shape.h"
+#include "ui/app/fonts.h"
+#include "ui/core/shape.h"
 
 namespace pexo::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <array>
 
-#include "core/board.h"
-#include "gametypes/game_definition.h"
+#include "engine/core/board.h"
+#include "engine/gametypes/game_definition.h"
 
 class QLineEdit;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "core/main_f.h"
+#include "ui/core/main_f.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,25 +27,25 @@
 #include <QTextOption>
 #include <QTimer>
 
-#include "app/ansi_text.h"
-#include "app/fonts.h"
-#include "app/handler_guard.h"
-#include "app/help_popup.h"
-#include "app/qt_text.h"
-#include "core/board_layout.h"
-#include "core/riesenie5x5_f.h"
-#include "core/shape.h"
-#include "app/text_codec.h"
-#include "data/game_state.h"
-#include "data/marks_file.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/game_definition.h"
-#include "language/translate_window.h"
-#include "language/language_menu.h"
-#include "language/qt_translations.h"
-#include "language/language.h"
-#include "windows/pausicka_f.h"
-#include "windows/web_page.h"
+#include "ui/app/ansi_text.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "ui/core/board_layout.h"
+#include "ui/core/riesenie5x5_f.h"
+#include "ui/core/shape.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/game_state.h"
+#include "engine/data/marks_file.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
+#include "ui/language/translate_window.h"
+#include "engine/language/language_menu.h"
+#include "ui/language/qt_translations.h"
+#include "engine/language/language.h"
+#include "ui/windows/pausicka_f.h"
+#include "ui/windows/web_page.h"
 
 namespace pexo::ui {
 namespace {

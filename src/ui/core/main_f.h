@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "app/app_context.h"
-#include "core/game.h"
+#include "ui/app/app_context.h"
+#include "engine/core/game.h"
 
 class QAction;
 class QActionGroup;

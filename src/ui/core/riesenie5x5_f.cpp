@@ -1,9 +1,9 @@
-#include "core/riesenie5x5_f.h"
+#include "ui/core/riesenie5x5_f.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 
-#include "core/board_layout.h"
+#include "ui/core/board_layout.h"
 
 namespace pexo::ui {
 

@@ -1,4 +1,4 @@
-#include "windows/pausicka_f.h"
+#include "ui/windows/pausicka_f.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/fonts.h"
-#include "app/handler_guard.h"
-#include "app/qt_text.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 namespace {

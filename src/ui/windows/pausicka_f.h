@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/clock.h"
-#include "core/game.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
 
 class QLabel;
 class QTimer;
