@@ -316,7 +316,6 @@ class Game {
 
   void SetBestTime(DateTime best) { bestTime_ = best; }
 
-
  private:
   void ClearCells();
   void SetCellText(int index, std::string text);
