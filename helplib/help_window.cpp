@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/text_codec.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo::help {
 namespace {

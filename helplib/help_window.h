@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "windows/help_pages.h"
+#include "engine/windows/help_pages.h"
 
 class QAction;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/file_io.h"
-#include "gametypes/gametype_source.h"
+#include "engine/data/file_io.h"
+#include "engine/gametypes/gametype_source.h"
 
 namespace {
 

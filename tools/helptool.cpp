@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "windows/help_pages.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/windows/help_pages.h"
 
 namespace {
 

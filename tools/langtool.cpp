@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/file_io.h"
-#include "language/ini_reader.h"
-#include "language/language.h"
+#include "engine/data/file_io.h"
+#include "engine/language/ini_reader.h"
+#include "engine/language/language.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/global.h"
-#include "update/publish.h"
+#include "engine/app/global.h"
+#include "engine/update/publish.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/dealing.h"
-#include "data/square_register.h"
-#include "gametypes/game_definition.h"
-#include "language/language.h"
-#include "solver/deductions.h"
-#include "solver/hint_text.h"
-#include "solver/single_solution.h"
-#include "solver/solver.h"
+#include "engine/core/dealing.h"
+#include "engine/data/square_register.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/language/language.h"
+#include "engine/solver/deductions.h"
+#include "engine/solver/hint_text.h"
+#include "engine/solver/single_solution.h"
+#include "engine/solver/solver.h"
 
 namespace {
 

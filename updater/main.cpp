@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
-#include "update/hash_cache.h"
-#include "update/installer.h"
-#include "update/update_paths.h"
+#include "engine/app/global.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/installer.h"
+#include "engine/update/update_paths.h"
 
 extern char** environ;
 

@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/aids.h"
-#include "core/dealing.h"
-#include "core/latin_square.h"
-#include "data/square_register.h"
+#include "engine/core/aids.h"
+#include "engine/core/dealing.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/square_register.h"
 
 namespace {
 

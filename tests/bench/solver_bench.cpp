@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/dealing.h"
-#include "data/square_register.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/game_definition.h"
-#include "solver/deductions.h"
-#include "solver/single_solution.h"
-#include "solver/solver.h"
+#include "engine/core/dealing.h"
+#include "engine/data/square_register.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/solver/deductions.h"
+#include "engine/solver/single_solution.h"
+#include "engine/solver/solver.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 //   damaged_definition <file>
 #include <cstdio>
 
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 using namespace pexo;
 

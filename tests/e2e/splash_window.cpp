@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "app/artwork.h"
-#include "app/fonts.h"
-#include "language/language.h"
-#include "windows/splash_f.h"
+#include "ui/app/artwork.h"
+#include "ui/app/fonts.h"
+#include "engine/language/language.h"
+#include "ui/windows/splash_f.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -4,8 +4,8 @@
 //   update_settings <DAT/nastavenia.dat>
 #include <cstdio>
 
-#include "app/datetime.h"
-#include "data/settings_store.h"
+#include "engine/app/datetime.h"
+#include "engine/data/settings_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

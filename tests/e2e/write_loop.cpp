@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/datetime.h"
-#include "data/game_state.h"
-#include "data/settings_store.h"
+#include "engine/app/datetime.h"
+#include "engine/data/game_state.h"
+#include "engine/data/settings_store.h"
 
 using namespace pexo;
 
@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     const SettingsLoadResult loaded = LoadSettings(file, Now());
     return loaded.state == SettingsFileState::Read && loaded.settings.fileHashCache.size() == 3000 ? 0 : 1;
   }
-  if (kind == "check-game") return ReadGameFile(file).status == GameFileStatus::Loaded ? 0 : 1;
+  if (kind == "check-game") return ReadGameFile(file).has_value() ? 0 : 1;
   return 2;
 }

@@ -13,13 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
-#include "gametypes/game_definition.h"
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_source.h"
 
 using namespace pexo;
 

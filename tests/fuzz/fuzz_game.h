@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/clock.h"
-#include "core/game.h"
-#include "data/square_register.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
+#include "engine/data/square_register.h"
 #include "fuzz_support.h"
-#include "gametypes/game_definition.h"
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_source.h"
 
 namespace pexo::fuzz {
 
@@ -47,13 +47,7 @@ label bottom 5: D
 }
 
 inline GameTypeSetup SetupOf(const GameDefinition& definition) {
-  GameTypeSetup setup;
-  setup.name = definition.name;
-  setup.gameTypeId = definition.gameTypeId;
-  setup.definitionPath = "DEF/fuzz.df5";
-  setup.rules = ToPuzzleRules(definition);
-  setup.difficultyTags = DressBoard(definition).difficultyTags;
-  return setup;
+  return GameTypeSetup::FromDefinition(definition, "DEF/fuzz.df5");
 }
 
 // Reads what the window shows after an operation.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/game_state.h"
+#include "engine/data/game_state.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
 
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // game type applied and the record taken over.
   const std::filesystem::path path = fuzz::PutFile(fuzz::Scratch().path() / "SAV" / "fuzz.sav", bytes);
   const GameFileResult read = ReadGameFile(path);
-  if (size < kGameStateSize) PEXO_FUZZ_CHECK(read.status == GameFileStatus::TooShort);
-  if (read.status == GameFileStatus::Loaded) PEXO_FUZZ_CHECK(!read.state.SavePath().empty());
+  if (size < kGameStateSize) PEXO_FUZZ_CHECK(!read && read.Failure() == ReadFailure::TooShort);
+  if (read.has_value()) PEXO_FUZZ_CHECK(!read.value().SavePath().empty());
 
   ManualClock clock;
   Game game(clock, fuzz::FuzzText);

@@ -7,8 +7,8 @@
 
 #include "fuzz_game.h"
 #include "fuzz_support.h"
-#include "gametypes/game_definition.h"
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_source.h"
 
 using namespace pexo;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/text_codec.h"
-#include "data/history.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/history.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

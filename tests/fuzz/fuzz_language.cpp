@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "language/ini_reader.h"
-#include "language/language.h"
+#include "engine/language/ini_reader.h"
+#include "engine/language/language.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "core/game.h"
-#include "core/latin_square.h"
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/game_state.h"
-#include "data/history.h"
-#include "data/settings_store.h"
-#include "data/square_register.h"
-#include "data/streams.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/data/settings_store.h"
+#include "engine/data/square_register.h"
+#include "engine/data/streams.h"
 #include "fuzz_game.h"
-#include "gametypes/gametype_source.h"
-#include "language/language.h"
-#include "update/manifest.h"
-#include "update/rich_text.h"
-#include "update/zip_archive.h"
+#include "engine/gametypes/gametype_source.h"
+#include "engine/language/language.h"
+#include "engine/update/manifest.h"
+#include "engine/update/rich_text.h"
+#include "engine/update/zip_archive.h"
 
 using namespace pexo;
 namespace fs = std::filesystem;

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/datetime.h"
-#include "app/text_codec.h"
-#include "data/settings_store.h"
-#include "data/streams.h"
-#include "data/supra_ini.h"
+#include "engine/app/datetime.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/settings_store.h"
+#include "engine/data/streams.h"
+#include "engine/data/supra_ini.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/global.h"
-#include "core/dealing.h"
-#include "core/latin_square.h"
-#include "data/square_register.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/core/dealing.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/square_register.h"
+#include "engine/data/streams.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/record_io.h"
-#include "data/streams.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
 #include "../unit/test_support.h"
 
 namespace pexo::fuzz {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "update/manifest.h"
-#include "update/rich_text.h"
-#include "update/update_paths.h"
-#include "update/zip_archive.h"
+#include "engine/update/manifest.h"
+#include "engine/update/rich_text.h"
+#include "engine/update/update_paths.h"
+#include "engine/update/zip_archive.h"
 
 using namespace pexo;
 using namespace pexo::update;

@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "app/global.h"
-#include "windows/about_f.h"
-#include "windows/splash_f.h"
-#include "windows/web_page.h"
+#include "engine/app/global.h"
+#include "ui/windows/about_f.h"
+#include "ui/windows/splash_f.h"
+#include "ui/windows/web_page.h"
 
 using namespace pexo;
 using namespace pexo::ui;

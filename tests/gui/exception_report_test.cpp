@@ -15,11 +15,11 @@
 #include <fstream>
 #include <functional>
 
-#include "app/clock.h"
-#include "app/handler_guard.h"
-#include "data/file_io.h"
-#include "errors/exc_f.h"
-#include "errors/exception_handler.h"
+#include "engine/app/clock.h"
+#include "ui/app/handler_guard.h"
+#include "engine/data/file_io.h"
+#include "ui/errors/exc_f.h"
+#include "ui/errors/exception_handler.h"
 
 using namespace pexo;
 using namespace pexo::ui;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data/definition_container.h"
-#include "gametypes/game_definition.h"
+#include "engine/data/definition_container.h"
+#include "engine/gametypes/game_definition.h"
 
 namespace pexo::test {
 

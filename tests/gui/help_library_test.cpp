@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/file_io.h"
-#include "data/settings_store.h"
-#include "windows/help_library.h"
-#include "windows/help_pages.h"
+#include "engine/data/file_io.h"
+#include "engine/data/settings_store.h"
+#include "ui/windows/help_library.h"
+#include "engine/windows/help_pages.h"
 
 using namespace pexo;
 using namespace pexo::ui;

@@ -14,10 +14,10 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/datetime.h"
-#include "data/file_io.h"
-#include "data/history.h"
-#include "data/hry_f.h"
+#include "engine/app/datetime.h"
+#include "engine/data/file_io.h"
+#include "engine/data/history.h"
+#include "ui/data/hry_f.h"
 
 using pexo::HistoryRecord;
 using pexo::ui::TForm_hry;

@@ -13,11 +13,11 @@
 #include <QTest>
 #include <memory>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/konfiguracia_f.h"
-#include "data/settings_store.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "ui/data/konfiguracia_f.h"
+#include "engine/data/settings_store.h"
 
 using pexo::DateTime;
 using pexo::ui::TForm_konfiguracia;

@@ -11,12 +11,12 @@
 #include <QtTest>
 #include <fstream>
 
-#include "app/app_context.h"
-#include "core/main_f.h"
-#include "data/square_register.h"
-#include "language/accelerators.h"
-#include "language/language.h"
-#include "language/translate_window.h"
+#include "ui/app/app_context.h"
+#include "ui/core/main_f.h"
+#include "engine/data/square_register.h"
+#include "engine/language/language.h"
+#include "ui/language/translate_window.h"
+#include "engine/language/accelerators.h"
 
 using namespace pexo;
 using namespace pexo::ui;

@@ -20,21 +20,22 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/ansi_text.h"
-#include "app/app_context.h"
-#include "app/text_codec.h"
-#include "core/latin_square.h"
-#include "core/main_f.h"
-#include "core/riesenie5x5_f.h"
-#include "windows/pausicka_f.h"
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/game_state.h"
-#include "data/square_register.h"
-#include "gametypes/game_definition.h"
-#include "language/accelerators.h"
-#include "language/language.h"
-#include "language/translate_window.h"
+#include "ui/app/ansi_text.h"
+#include "ui/app/app_context.h"
+#include "ui/app/qt_text.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/latin_square.h"
+#include "ui/core/main_f.h"
+#include "ui/core/riesenie5x5_f.h"
+#include "ui/windows/pausicka_f.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/game_state.h"
+#include "engine/data/square_register.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/language/language.h"
+#include "ui/language/translate_window.h"
+#include "engine/language/accelerators.h"
 #include "gui_support.h"
 
 using namespace pexo;
@@ -624,7 +625,7 @@ class MainWindowTest : public QObject {
     record.SetDefinitionPath((folder_ / "DEF" / "zmazany.df5").string());
     record.WriteNotice();
     WriteGameFile(orphan, record);
-    QVERIFY(ReadGameFile(orphan).status == GameFileStatus::Loaded);
+    QVERIFY(ReadGameFile(orphan).has_value());
 
     struct Case { std::filesystem::path file; int text, caption; };
     for (const Case& c : {Case{foreign, text_id::NotASavedGame, text_id::NotASavedGameCaption},
@@ -714,9 +715,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown[0].title, Text(text_id::SaveQuestionCaption));
     QCOMPARE(shown[0].icon, QMessageBox::Question);
     const GameFileResult read = ReadGameFile(saved);
-    QVERIFY(read.status == GameFileStatus::Loaded);
-    QVERIFY(read.state.GetBoard().solution == before.solution);
-    QCOMPARE(read.state.GetBoard().entries[static_cast<std::size_t>(CellIndex(typedCode))], std::uint8_t{1});
+    QVERIFY(read.has_value());
+    QVERIFY(read.value().GetBoard().solution == before.solution);
+    QCOMPARE(read.value().GetBoard().entries[static_cast<std::size_t>(CellIndex(typedCode))], std::uint8_t{1});
     QVERIFY(w.game().GetBoard().solution != before.solution);
     QVERIFY(!w.game().GameModified());
 
@@ -738,7 +739,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.close());
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].text, question);
-    QVERIFY(ReadGameFile(atClose).status == GameFileStatus::Loaded);
+    QVERIFY(ReadGameFile(atClose).has_value());
     QVERIFY(!w.isVisible());
   }
 

@@ -12,15 +12,15 @@
 #include <QtTest>
 #include <fstream>
 
-#include "app/program.h"
-#include "core/main_f.h"
-#include "data/settings_store.h"
+#include "ui/app/program.h"
+#include "ui/core/main_f.h"
+#include "engine/data/settings_store.h"
 #include "gui_support.h"
-#include "update/nova_verzia_f.h"
-#include "update/publish.h"
-#include "update/update_paths.h"
+#include "ui/update/nova_verzia_f.h"
+#include "engine/update/publish.h"
+#include "engine/update/update_paths.h"
 #include "web_server.h"
-#include "windows/splash_f.h"
+#include "ui/windows/splash_f.h"
 
 using namespace pexo;
 using namespace pexo::ui;

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/program.h"
-#include "core/main_f.h"
-#include "data/history.h"
-#include "data/konfiguracia_f.h"
+#include "ui/app/program.h"
+#include "ui/core/main_f.h"
+#include "engine/data/history.h"
+#include "ui/data/konfiguracia_f.h"
 #include "gui_support.h"
 
 using namespace pexo;

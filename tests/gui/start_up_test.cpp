@@ -5,15 +5,15 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "app/program.h"
-#include "app/start_up.h"
-#include "core/main_f.h"
-#include "data/file_io.h"
-#include "data/history.h"
-#include "data/settings_store.h"
-#include "data/square_register.h"
+#include "ui/app/program.h"
+#include "ui/app/start_up.h"
+#include "ui/core/main_f.h"
+#include "engine/data/file_io.h"
+#include "engine/data/history.h"
+#include "engine/data/settings_store.h"
+#include "engine/data/square_register.h"
 #include "gui_support.h"
-#include "windows/splash_f.h"
+#include "ui/windows/splash_f.h"
 #include "../unit/test_support.h"
 
 using namespace pexo;

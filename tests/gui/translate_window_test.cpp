@@ -19,10 +19,10 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/text_codec.h"
-#include "language/language.h"
-#include "language/qt_translations.h"
-#include "language/translate_window.h"
+#include "engine/app/text_codec.h"
+#include "engine/language/language.h"
+#include "ui/language/qt_translations.h"
+#include "ui/language/translate_window.h"
 
 using pexo::ui::kHintProperty;
 

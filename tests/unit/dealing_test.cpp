@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/aids.h"
-#include "core/dealing.h"
-#include "core/latin_square.h"
-#include "core/reveal.h"
-#include "data/square_register.h"
+#include "engine/core/aids.h"
+#include "engine/core/dealing.h"
+#include "engine/core/latin_square.h"
+#include "engine/core/reveal.h"
+#include "engine/data/square_register.h"
 
 namespace pexo {
 namespace {

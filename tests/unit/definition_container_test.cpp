@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/global.h"
-#include "data/definition_container.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 #include "test_support.h"
 
 namespace pexo {

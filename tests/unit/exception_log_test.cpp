@@ -6,8 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/clock.h"
-#include "errors/exception_log.h"
+#include "engine/app/clock.h"
+#include "engine/errors/exception_log.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "errors/exception_report.h"
-#include "errors/stack_trace.h"
+#include "engine/errors/exception_report.h"
+#include "engine/errors/stack_trace.h"
 
 namespace pexo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/aids.h"
-#include "core/dealing.h"
+#include "engine/core/aids.h"
+#include "engine/core/dealing.h"
 
 namespace pexo {
 namespace {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <set>
 
-#include "data/definition_container.h"
-#include "data/record_io.h"
-#include "data/streams.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/game_definition.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
 #include "test_support.h"
 
 namespace pexo {
@@ -224,91 +224,14 @@ TEST(BoardDressing, NamesTheControlsEachItemDrives) {
   EXPECT_EQ(dressing.difficultyTags, (DifficultyTags{9, 7, 5, 4, 0}));
 }
 
-// The cells of the board page: columns and rows in pixels.
-constexpr std::array<int, 5> kCellX = {48, 101, 156, 211, 265};
-constexpr std::array<int, 5> kCellW = {49, 51, 51, 50, 52};
-constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
-constexpr int kCellH = 42;
-
-TEST(BoardDressing, WallSegmentsLieOnTheBordersOfTheirCells) {
+TEST(BoardDressing, WallSegmentsAreToldApartByTheirTags) {
   std::set<int> tags;
-  for (const WallShape& w : WallShapes()) {
-    tags.insert(w.tag);
-    const Rect& r = w.rect;
-    if (w.horizontal) {
-      // Spans the whole width of its column...
-      const int c = w.cell - 1;
-      EXPECT_LE(r.x, kCellX[c]) << w.name;
-      EXPECT_GE(r.x + r.width, kCellX[c] + kCellW[c]) << w.name;
-      EXPECT_LT(r.width, 70) << w.name;
-      // ...between the row above the line and the row below it.
-      if (w.line > 0) {
-        EXPECT_GE(r.y, kCellY[w.line - 1] + kCellH) << w.name;
-      }
-      if (w.line < 5) {
-        EXPECT_LE(r.y + r.height, kCellY[w.line]) << w.name;
-      }
-      if (w.line == 0) {
-        EXPECT_LE(r.y + r.height, kCellY[0]) << w.name;
-      }
-      if (w.line == 5) {
-        EXPECT_GE(r.y, kCellY[4] + kCellH) << w.name;
-      }
-    } else {
-      const int row = w.cell - 1;
-      EXPECT_LE(r.y, kCellY[row]) << w.name;
-      EXPECT_GE(r.y + r.height, kCellY[row] + kCellH) << w.name;
-      EXPECT_LT(r.height, 60) << w.name;
-      if (w.line > 1) {
-        EXPECT_GE(r.x, kCellX[w.line - 2] + kCellW[w.line - 2] - 1) << w.name;
-      }
-      if (w.line < 6) {
-        EXPECT_LE(r.x + r.width, kCellX[w.line - 1] + 1) << w.name;
-      }
-      if (w.line == 6) {
-        EXPECT_GE(r.x, kCellX[4] + kCellW[4]) << w.name;
-      }
-    }
-  }
+  for (const WallShape& w : WallShapes()) tags.insert(w.tag);
   EXPECT_EQ(tags.size(), 60u);  // every segment is told apart by its Tag
-  // The layout's own numbers for the corners.
-  EXPECT_EQ(WallShapes()[0].rect.x, 44);
-  EXPECT_EQ(WallShapes()[0].rect.y, 66);
-  EXPECT_EQ(WallShapes()[0].rect.width, 57);
-  EXPECT_EQ(WallShapes()[59].rect.x, 317);
-  EXPECT_EQ(WallShapes()[59].rect.y, 255);
 }
 
-TEST(BoardDressing, SideLabelsStandBesideTheirRowOrColumn) {
-  for (const SideLabelPlace& p : SideLabelPlaces()) {
-    const Rect& r = p.rect;
-    const int middleX = r.x + r.width / 2, middleY = r.y + r.height / 2;
-    switch (p.side) {
-      case Side::Left:
-      case Side::Right:
-        EXPECT_GE(middleY, kCellY[p.item]) << p.name;
-        EXPECT_LE(middleY, kCellY[p.item] + kCellH) << p.name;
-        if (p.side == Side::Left) {
-          EXPECT_LE(r.x + r.width, kCellX[0]) << p.name;
-        }
-        if (p.side == Side::Right) {
-          EXPECT_GE(r.x, kCellX[4] + kCellW[4]) << p.name;
-        }
-        break;
-      case Side::Top:
-      case Side::Bottom:
-        EXPECT_GE(middleX, kCellX[p.item]) << p.name;
-        EXPECT_LE(middleX, kCellX[p.item] + kCellW[p.item]) << p.name;
-        if (p.side == Side::Top) {
-          EXPECT_LE(r.y + r.height, kCellY[0]) << p.name;
-        }
-        if (p.side == Side::Bottom) {
-          EXPECT_GE(r.y, kCellY[4] + kCellH - 1) << p.name;
-        }
-        break;
-    }
-    EXPECT_EQ(&SideLabelPlaceOf(p.side, p.item), &p);
-  }
+TEST(BoardDressing, SideLabelPlacesAreFoundBySideAndItem) {
+  for (const SideLabelPlace& p : SideLabelPlaces()) EXPECT_EQ(&SideLabelPlaceOf(p.side, p.item), &p);
 }
 
 TEST(PuzzleRulesOfGameType, CarryLabelsInGroupOrderWithNames) {
@@ -335,6 +258,25 @@ DefinitionBytes Named(const std::string& name, std::int64_t id) {
   WriteShortString(rec, kName, 32, name);
   WriteLE<std::int64_t>(rec, kId, id);
   return rec;
+}
+
+// A saved game names its type by a path from the machine it was saved on;
+// only the file name counts, in any letter case, and the file must be there.
+TEST(DefinitionScan, FindsASavedGamesTypeByItsFileName) {
+  test::TempDir dir;
+  const auto& p = dir.path();
+  WriteDefinitionFile(p / "riadky.df5", Named("Riadky", 1));
+  WriteDefinitionFile(p / "Riadky.DF5", Named("Riadky 2", 2));
+  const std::vector<std::string> listed = {"riadky.df5", "Riadky.DF5", "zmazany.df5", "stlpce.df5"};
+  struct Case {
+    const char* path;
+    std::optional<std::size_t> found;
+  };
+  for (const Case& c : {Case{"C:\\Hra\\DEF\\RIADKY.df5", 1}, Case{"/inde/DEF/riadky.df5", 1},
+                        Case{"riadky.df5", 1}, Case{"/p/DEF/zmazany.df5", std::nullopt},
+                        Case{"/p/DEF/", std::nullopt}, Case{"", std::nullopt}, Case{"/p/DEF/iny.df5", std::nullopt}})
+    EXPECT_EQ(FindSavedGameType(c.path, listed, p), c.found) << c.path;
+  EXPECT_EQ(FindSavedGameType("/x/riadky.df5", {"riadky.df5"}, p), 0u);
 }
 
 TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {

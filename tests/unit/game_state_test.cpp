@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/game_state.h"
-#include "data/history.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/data/record_io.h"
 #include "test_support.h"
 
 namespace pexo {
@@ -200,9 +200,9 @@ TEST_F(SavedGame, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(std::filesystem::file_size(file), 80000u);
 
   const GameFileResult r = ReadGameFile(file);
-  ASSERT_EQ(r.status, GameFileStatus::Loaded);
-  EXPECT_EQ(r.state, live);  // byte for byte
-  const GameState& g = r.state;
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r.value(), live);  // byte for byte
+  const GameState& g = r.value();
   EXPECT_EQ(g.GetBoard(), SampleBoard());
   EXPECT_EQ(g.PlayerName(), "Ľubica");
   EXPECT_EQ(g.ElapsedTime(), EncodeTime(0, 4, 30));
@@ -221,7 +221,7 @@ TEST_F(SavedGame, SaveThenLoadRestoresTheGame) {
   // Saving over an existing file replaces it whole and leaves no other file.
   live.SetErrorCount(4);
   WriteGameFile(file, live);
-  EXPECT_EQ(ReadGameFile(file).state.ErrorCount(), 4u);
+  EXPECT_EQ(ReadGameFile(file).value().ErrorCount(), 4u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -236,7 +236,7 @@ TEST_F(SavedGame, CyrillicTextRoundTripsUnderAUkrainianLocale) {
   live.SetSavePath(cyrillicFile.string());
   WriteGameFile(cyrillicFile, live);
 
-  const GameState g = ReadGameFile(cyrillicFile).state;
+  const GameState g = ReadGameFile(cyrillicFile).value();
   EXPECT_EQ(g.PlayerName(), "Олена Ґудзь");
   EXPECT_EQ(SplitLines(g.NotesText()), content.notes);
   // The resumed game proposes the name it was saved under, not "????".
@@ -253,7 +253,7 @@ TEST_F(SavedGame, LoadedGameWithoutSavePathTakesTheFileName) {
   GameState g = PlayedGame();
   g.PrepareSave(SampleContent(), now);
   WriteGameFile(file, g);
-  EXPECT_EQ(ReadGameFile(file).state.SavePath(), file.string());
+  EXPECT_EQ(ReadGameFile(file).value().SavePath(), file.string());
 }
 
 TEST_F(SavedGame, OneChangedByteAtAnyNoticePlaceIsRefused) {
@@ -272,14 +272,14 @@ TEST_F(SavedGame, OneChangedByteAtAnyNoticePlaceIsRefused) {
     bytes[kNoticeOffsets[k] + k * 9] = '#';
     test::WriteFile(file, bytes);
     const GameFileResult r = ReadGameFile(file);
-    EXPECT_EQ(r.status, GameFileStatus::NoticeMismatch) << kNoticeOffsets[k];
+    EXPECT_EQ(r.Failure(), ReadFailure::Damaged) << kNoticeOffsets[k];
   }
   // A byte beside a place does not matter.
   GameState::Record bytes = g.Data();
   bytes[kNoticeOffsets[0] - 1] = 0;
   bytes[kNoticeOffsets[5] + 52] = 0;
   test::WriteFile(file, bytes);
-  EXPECT_EQ(ReadGameFile(file).status, GameFileStatus::Loaded);
+  EXPECT_TRUE(ReadGameFile(file).has_value());
 }
 
 TEST_F(SavedGame, ShortMissingAndLongFiles) {
@@ -290,18 +290,18 @@ TEST_F(SavedGame, ShortMissingAndLongFiles) {
     test::WriteFile(file, std::span<const std::uint8_t>(good.data(), size));
     GameFileResult r;
     ASSERT_NO_THROW(r = ReadGameFile(file)) << size;
-    EXPECT_EQ(r.status, GameFileStatus::TooShort) << size;
+    EXPECT_EQ(r.Failure(), ReadFailure::TooShort) << size;
   }
-  EXPECT_EQ(ReadGameFile(dir.path() / "missing.sav").status, GameFileStatus::CannotOpen);
-  EXPECT_EQ(ReadGameFile(dir.path()).status, GameFileStatus::CannotOpen);
+  EXPECT_EQ(ReadGameFile(dir.path() / "missing.sav").Failure(), ReadFailure::Missing);
+  EXPECT_EQ(ReadGameFile(dir.path()).Failure(), ReadFailure::Unreadable);
 
   // A longer file gives its first 80000 bytes.
   Bytes longer(good.begin(), good.end());
   longer.insert(longer.end(), 500, 0xEE);
   test::WriteFile(file, longer);
   const GameFileResult r = ReadGameFile(file);
-  ASSERT_EQ(r.status, GameFileStatus::Loaded);
-  EXPECT_EQ(r.state.GetBoard(), SampleBoard());
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r.value().GetBoard(), SampleBoard());
 }
 
 TEST(SaveName, ProposedFromTypePlayerAndTicks) {
@@ -311,6 +311,12 @@ TEST(SaveName, ProposedFromTypePlayerAndTicks) {
             folder / "a_b_c_d_e_f__g_h_i_j_k_4294967295");
   // A game saved before proposes its own file again.
   EXPECT_EQ(ProposedSaveName("/home/hrac/moja.sav", folder, "Klasika", "Jan", 1u), "/home/hrac/moja.sav");
+}
+
+TEST(SaveName, SavedGameNamesEndInSavInAnyCase) {
+  for (const char* name : {"hra.sav", "HRA.SAV", "/d/x.Sav", ".sav"}) EXPECT_TRUE(IsSavedGameName(name)) << name;
+  for (const char* name : {"", "sav", "hra.sav.marks", "hra.savx", "hra_sav", "-rebmd5"})
+    EXPECT_FALSE(IsSavedGameName(name)) << name;
 }
 
 }  // namespace

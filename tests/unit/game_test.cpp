@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/game.h"
-#include "core/latin_square.h"
-#include "solver/solver.h"
-#include "data/square_register.h"
+#include "engine/core/game.h"
+#include "engine/core/latin_square.h"
+#include "engine/solver/solver.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/square_register.h"
 #include "test_support.h"
 
 namespace pexo {
@@ -365,6 +366,46 @@ TEST_F(GameTest, ShowSolutionAfterThirtySeconds) {
   EXPECT_TRUE(game.FileMenu().showSolution);
 }
 
+// A game type loads from its definition file; a file that cannot be read
+// keeps the applied type and only forgets its path, and the clock refuses both.
+TEST_F(GameTest, LoadGameTypeFromItsFile) {
+  test::TempDir dir;
+  GameDefinition definition;
+  definition.name = "Riadky";
+  definition.gameTypeId = 42;
+  definition.difficulties = "19;27";
+  definition.diagonal2Visible = true;
+  definition.hWall[0][2] = true;
+  definition.SideVisibleOf(Side::Left, 1) = true;
+  definition.SideHintOf(Side::Left, 1) = "21+22";
+  const std::filesystem::path file = dir.path() / "riadky.df5";
+  WriteDefinitionFile(file, definition.ToRecord());
+
+  ASSERT_EQ(game.LoadGameType(file), GameTypeLoad::Loaded);
+  EXPECT_EQ(game.GameType().name, "Riadky");
+  EXPECT_EQ(game.GameTypeId(), 0);  // taken over at New game
+  EXPECT_EQ(game.DefinitionPath(), file.string());
+  EXPECT_EQ(game.GameType().difficultyTags, (DifficultyTags{9, 7, 0, 0, 0}));
+  const BoardDressing& dressing = game.Dressing();
+  EXPECT_TRUE(dressing.diagonal2.visible);
+  EXPECT_FALSE(dressing.diagonal1.visible);
+  EXPECT_EQ(dressing.sideLabels[1].formula, "21+22");
+  EXPECT_TRUE(dressing.sideLabels[1].visible);
+  EXPECT_TRUE(dressing.walls[2].visible);
+  EXPECT_EQ(std::count_if(dressing.walls.begin(), dressing.walls.end(), [](const WallDressing& w) { return w.visible; }), 1);
+
+  EXPECT_EQ(game.LoadGameType(dir.path() / "missing.df5"), GameTypeLoad::Unreadable);
+  EXPECT_EQ(game.GameType().name, "Riadky");
+  EXPECT_EQ(game.DefinitionPath(), "");
+
+  ASSERT_EQ(game.LoadGameType(definition, file), GameTypeLoad::Loaded);
+  game.NewGame(squares, random, true);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  EXPECT_EQ(game.LoadGameType(file), GameTypeLoad::Running);
+  EXPECT_EQ(game.LoadGameType(definition, file), GameTypeLoad::Running);
+}
+
 TEST_F(GameTest, TypeAndDifficultyAreIgnoredWhileRunning) {
   DealAndStart();
   const Board before = game.GetBoard();
@@ -460,12 +501,12 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
   EXPECT_FALSE(game.GameModified());
 
   const GameFileResult read = ReadGameFile(file);
-  ASSERT_EQ(read.status, GameFileStatus::Loaded);
-  EXPECT_EQ(SplitLines(read.state.NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(SplitLines(read.value().NotesText()), (std::vector<std::string>{"moja poznamka", "druhy riadok"}));
 
   Game loaded(clock, TestText);
   ASSERT_TRUE(loaded.ApplyGameType(TypeSetup()));
-  loaded.TakeOverSaved(read.state);
+  loaded.TakeOverSaved(read.value());
   EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
   EXPECT_EQ(loaded.Messages(), game.Messages());
   EXPECT_EQ(loaded.ErrorList(), game.ErrorList());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/definition_container.h"
-#include "gametypes/gametype_source.h"
+#include "engine/data/definition_container.h"
+#include "engine/gametypes/gametype_source.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "app/global.h"
-#include "core/board.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/gametype_source.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/gametype_source.h"
 #include "shipped_types.h"
 
 namespace pexo {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 namespace {

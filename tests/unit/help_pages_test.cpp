@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/file_io.h"
-#include "language/language.h"
+#include "engine/data/file_io.h"
+#include "engine/language/language.h"
 #include "test_support.h"
-#include "windows/help_pages.h"
+#include "engine/windows/help_pages.h"
 
 namespace pexo {
 namespace {

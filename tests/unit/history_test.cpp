@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/datetime.h"
-#include "core/game.h"
-#include "data/file_io.h"
-#include "data/history.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/core/game.h"
+#include "engine/data/file_io.h"
+#include "engine/data/history.h"
+#include "engine/data/record_io.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -7,12 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "app/text_codec.h"
-#include "data/file_io.h"
-#include "data/streams.h"
-#include "language/accelerators.h"
-#include "language/ini_reader.h"
-#include "language/language.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
+#include "engine/language/ini_reader.h"
+#include "engine/language/language.h"
+#include "engine/language/accelerators.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -1,7 +1,7 @@
 // The pencil marks kept beside a saved game.
 #include <gtest/gtest.h>
 
-#include "data/marks_file.h"
+#include "engine/data/marks_file.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/settings_store.h"
-#include "data/streams.h"
-#include "data/supra_ini.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/settings_store.h"
+#include "engine/data/streams.h"
+#include "engine/data/supra_ini.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/gametype_source.h"
 
 namespace pexo {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/single_instance.h"
+#include "engine/app/single_instance.h"
 #include "test_support.h"
 
 namespace pexo {

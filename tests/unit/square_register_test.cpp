@@ -5,10 +5,10 @@
 #include <numeric>
 #include <string>
 
-#include "core/latin_square.h"
-#include "data/file_io.h"
-#include "data/square_register.h"
-#include "data/streams.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/file_io.h"
+#include "engine/data/square_register.h"
+#include "engine/data/streams.h"
 #include "test_support.h"
 
 namespace pexo {

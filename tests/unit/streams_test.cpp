@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "data/streams.h"
+#include "engine/data/streams.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "app/text_codec.h"
-#include "data/definition_container.h"
-#include "data/record_io.h"
-#include "data/streams.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo::test {
 

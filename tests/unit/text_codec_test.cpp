@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/text_codec.h"
+#include "engine/app/text_codec.h"
 #include "test_support.h"
 
 namespace pexo {

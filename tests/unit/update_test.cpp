@@ -6,21 +6,21 @@
 
 #include <map>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 #include "test_support.h"
 #include "web_server.h"
-#include "update/download.h"
-#include "update/hash_cache.h"
-#include "update/installer.h"
-#include "update/manifest.h"
-#include "update/publish.h"
-#include "update/rich_text.h"
-#include "update/update_check.h"
-#include "update/update_paths.h"
-#include "update/zip_archive.h"
+#include "engine/update/download.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/installer.h"
+#include "engine/update/manifest.h"
+#include "engine/update/publish.h"
+#include "engine/update/rich_text.h"
+#include "engine/update/update_check.h"
+#include "engine/update/update_paths.h"
+#include "engine/update/zip_archive.h"
 
 namespace pexo::update {
 namespace {

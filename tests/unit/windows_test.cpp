@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "data/file_io.h"
-#include "language/language.h"
-#include "language/language_menu.h"
+#include "engine/data/file_io.h"
+#include "engine/language/language.h"
+#include "engine/language/language_menu.h"
 #include "test_support.h"
-#include "windows/help_binding.h"
-#include "windows/splash.h"
-#include "windows/version.h"
+#include "engine/windows/help_binding.h"
+#include "engine/windows/splash.h"
+#include "engine/windows/version.h"
 
 namespace pexo {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "engine/app/clock.h"
 
 #include <chrono>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 namespace pexo {
 

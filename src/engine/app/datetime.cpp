@@ -1,4 +1,4 @@
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +20,8 @@ DateTime EncodeDateTime(const DateTimeParts& p) {
   const double days = static_cast<double>((date - kEpoch).count());
   return days + static_cast<double>(EncodeTime(p.hour, p.minute, p.second, p.millisecond));
 }
+
+DateTime NoBestTime() { return EncodeTime(kNoBestTimeHour, 59, 59); }
 
 DateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   const std::int64_t ms = ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;

@@ -21,6 +21,11 @@ DateTime EncodeDateTime(const DateTimeParts& parts);
 DateTimeParts DecodeDateTime(DateTime value);
 // A time of day only (zero day part).
 DateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
+
+// The best time before any game is won is 23:59:59: no game takes that
+// long, so a best time in this hour means there is none yet.
+inline constexpr int kNoBestTimeHour = 23;
+DateTime NoBestTime();
 // The time-of-day part of a value, in whole milliseconds (0 .. 86'399'999).
 // Negative values count back from midnight, as the clock arithmetic of old
 // files may hold them.

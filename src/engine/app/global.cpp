@@ -1,4 +1,4 @@
-#include "app/global.h"
+#include "engine/app/global.h"
 
 #include <algorithm>
 #include <charconv>

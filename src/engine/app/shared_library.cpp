@@ -1,4 +1,4 @@
-#include "app/shared_library.h"
+#include "engine/app/shared_library.h"
 
 #include <dlfcn.h>
 

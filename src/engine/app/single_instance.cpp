@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "engine/app/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <span>
 
-#include "data/record_io.h"
-#include "data/streams.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/text_codec.h"
+#include "engine/app/text_codec.h"
 
 #include <iconv.h>
 

@@ -1,9 +1,11 @@
-#include "core/aids.h"
+#include "engine/core/aids.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
-#include "app/global.h"
-#include "core/board.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
 
 namespace pexo {
 
@@ -62,6 +64,47 @@ std::string AidLine(int sum, std::string_view digits) {
   line += " = ";
   line += digits;
   return line;
+}
+
+SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution) {
+  SumsAndAids result;
+  std::set<std::pair<int, int>> listed;  // (sum, cells) whose lines are in
+  // A cell of the board holds 1..5 whatever MaxDigit a definition file
+  // claims. Larger digits would only add combinations no group can hold, and
+  // with a long formula hundreds of millions of them.
+  const int maxDigit = std::min(rules.maxDigit, kBoardSize);
+  auto add_lines = [&](int sum, int cells) {
+    if (!listed.emplace(sum, cells).second) return;
+    for (const auto& digits : Combinations(sum, cells, maxDigit)) result.aidList.push_back(AidLine(sum, digits));
+  };
+  auto digit_sum = [&](const auto& codes) {
+    int sum = 0;
+    for (int code : codes) sum += solution[static_cast<std::size_t>(CellIndex(code))];
+    return sum;
+  };
+
+  for (const auto& label : rules.sideLabels) {
+    if (!TakesPart(label)) continue;
+    const auto cells = ParseFormula(label.formula);
+    const int sum = digit_sum(*cells);
+    result.captions.push_back({label.name, Pad(std::to_string(sum), 2)});
+    add_lines(sum, static_cast<int>(cells->size()));
+  }
+  // The diagonal captions are not padded ("9"); their aid lines are.
+  if (rules.diagonal1Visible) {
+    const int sum = digit_sum(kMainDiagonal);
+    result.captions.push_back({std::string(kDiagonal1Label), std::to_string(sum)});
+    add_lines(sum, kBoardSize);
+  }
+  if (rules.diagonal2Visible) {
+    const int sum = digit_sum(kAntiDiagonal);
+    result.captions.push_back({std::string(kDiagonal2Label), std::to_string(sum)});
+    add_lines(sum, kBoardSize);
+  }
+
+  std::sort(result.aidList.begin(), result.aidList.end());
+  result.aidList.erase(std::unique(result.aidList.begin(), result.aidList.end()), result.aidList.end());
+  return result;
 }
 
 }  // namespace pexo

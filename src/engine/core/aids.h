@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/puzzle_rules.h"
+#include "engine/core/board.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 
@@ -32,5 +33,22 @@ std::vector<std::string> Combinations(int sum, int cells, int maxDigit);
 
 // One aid line: the sum padded to two digits, " = ", the digits ("07 = 124").
 std::string AidLine(int sum, std::string_view digits);
+
+// The caption a sum label shows: side labels that take part (padded to two
+// digits, "07"), and "Label8" / "Label9" for visible diagonals (unpadded, "9").
+struct LabelCaption {
+  std::string name;
+  std::string caption;
+  friend bool operator==(const LabelCaption&, const LabelCaption&) = default;
+};
+
+struct SumsAndAids {
+  std::vector<LabelCaption> captions;
+  // Lines "SS = digits", in ascending character order, without duplicates.
+  std::vector<std::string> aidList;
+};
+
+// Captions and aid lines of the labels of `rules` for the square `solution`.
+SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution);
 
 }  // namespace pexo

@@ -13,6 +13,9 @@ inline constexpr int kCellCount = 25;
 
 using Grid = std::array<std::uint8_t, kCellCount>;
 
+// Every row and every column of a solved board holds each digit 1..5 once.
+inline constexpr int kLineSum = kBoardSize * (kBoardSize + 1) / 2;
+
 constexpr bool IsCellCode(int code) {
   return code / 10 >= 1 && code / 10 <= kBoardSize && code % 10 >= 1 && code % 10 <= kBoardSize;
 }
@@ -23,6 +26,11 @@ constexpr int ColumnOf(int code) { return code % 10; }
 constexpr int CellIndex(int row, int column) { return kBoardSize * (row - 1) + (column - 1); }
 constexpr int CellIndex(int code) { return CellIndex(RowOf(code), ColumnOf(code)); }
 constexpr int CodeOfIndex(int index) { return CellCode(index / kBoardSize + 1, index % kBoardSize + 1); }
+
+// The cells of the two diagonals: the main one from the top left, the anti
+// diagonal from the top right.
+inline constexpr std::array<int, kBoardSize> kMainDiagonal{11, 22, 33, 44, 55};
+inline constexpr std::array<int, kBoardSize> kAntiDiagonal{15, 24, 33, 42, 51};
 
 // `Solution`: the digits 1..5 of the dealt Latin square.
 // `Givens`: 0 = not revealed, otherwise the revealed digit of `Solution`.

@@ -1,22 +1,17 @@
-#include "core/dealing.h"
+#include "engine/core/dealing.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <set>
-#include <utility>
 #include <vector>
 
-#include "core/aids.h"
-#include "core/latin_square.h"
-#include "core/reveal.h"
-#include "data/square_register.h"
+#include "engine/core/aids.h"
+#include "engine/core/latin_square.h"
+#include "engine/core/reveal.h"
+#include "engine/data/square_register.h"
 
 namespace pexo {
 namespace {
-
-constexpr std::array<int, kBoardSize> kMainDiagonal{11, 22, 33, 44, 55};
-constexpr std::array<int, kBoardSize> kAntiDiagonal{15, 24, 33, 42, 51};
 
 // Drawing at random until a square is new takes Size() / new squares tries on
 // average; below one new square in this many, listing the new squares is cheaper.
@@ -26,48 +21,6 @@ constexpr std::size_t kDrawRatio = 64;
 constexpr int kMaxDraws = 1000;
 
 }  // namespace
-
-SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution) {
-  SumsAndAids result;
-  std::set<std::pair<int, int>> listed;  // (sum, cells) whose lines are in
-  // A cell of the board holds 1..5 whatever MaxDigit a definition file
-  // claims. Larger digits would only add combinations no group can hold, and
-  // with a long formula hundreds of millions of them.
-  const int maxDigit = std::min(rules.maxDigit, kBoardSize);
-  auto add_lines = [&](int sum, int cells) {
-    if (!listed.emplace(sum, cells).second) return;
-    for (const auto& digits : Combinations(sum, cells, maxDigit)) result.aidList.push_back(AidLine(sum, digits));
-  };
-  auto digit_sum = [&](const auto& codes) {
-    int sum = 0;
-    for (int code : codes) sum += solution[static_cast<std::size_t>(CellIndex(code))];
-    return sum;
-  };
-
-  for (const auto& label : rules.sideLabels) {
-    if (!label.visible || label.formula.size() <= 2) continue;
-    const auto cells = ParseFormula(label.formula);
-    if (!cells) continue;  // malformed: see TakesPart
-    const int sum = digit_sum(*cells);
-    result.captions.push_back({label.name, Pad(std::to_string(sum), 2)});
-    add_lines(sum, static_cast<int>(cells->size()));
-  }
-  // The diagonal captions are not padded ("9"); their aid lines are.
-  if (rules.diagonal1Visible) {
-    const int sum = digit_sum(kMainDiagonal);
-    result.captions.push_back({"Label8", std::to_string(sum)});
-    add_lines(sum, kBoardSize);
-  }
-  if (rules.diagonal2Visible) {
-    const int sum = digit_sum(kAntiDiagonal);
-    result.captions.push_back({"Label9", std::to_string(sum)});
-    add_lines(sum, kBoardSize);
-  }
-
-  std::sort(result.aidList.begin(), result.aidList.end());
-  result.aidList.erase(std::unique(result.aidList.begin(), result.aidList.end()), result.aidList.end());
-  return result;
-}
 
 std::optional<Grid> DrawNewSquare(const SquareRegister& squares, Random& random) {
   const LatinSquares& all = LatinSquares::All();

@@ -6,30 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
-#include "core/board.h"
-#include "core/puzzle_rules.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/aids.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 
 class SquareRegister;
-
-// The caption a sum label shows: side labels that take part (padded to two
-// digits, "07"), and "Label8" / "Label9" for visible diagonals (unpadded, "9").
-struct LabelCaption {
-  std::string name;
-  std::string caption;
-  friend bool operator==(const LabelCaption&, const LabelCaption&) = default;
-};
-
-struct SumsAndAids {
-  std::vector<LabelCaption> captions;
-  // Lines "SS = digits", in ascending character order, without duplicates.
-  std::vector<std::string> aidList;
-};
-
-// Captions and aid lines of the labels of `rules` for the square `solution`.
-SumsAndAids ComputeSumsAndAids(const PuzzleRules& rules, const Grid& solution);
 
 // A Latin square that `squares` does not hold, every such square with the
 // same chance; nullopt when the register already holds every Latin square.

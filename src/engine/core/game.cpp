@@ -1,19 +1,24 @@
-#include "core/game.h"
+#include "engine/core/game.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/text_codec.h"
-#include "core/dealing.h"
-#include "language/language.h"
-#include "solver/hint_text.h"
-#include "solver/single_solution.h"
-#include "solver/solver.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/dealing.h"
+#include "engine/core/reveal.h"
+#include "engine/data/marks_file.h"
+#include "engine/language/language.h"
+#include "engine/solver/hint_text.h"
+#include "engine/solver/single_solution.h"
+#include "engine/solver/solver.h"
 
 namespace pexo {
 namespace {
 
-constexpr std::size_t kPlayerNameCapacity = 32;
+constexpr std::size_t kPlayerNameCapacity = kSavedNameCapacity;
+// A cell text that is no number stands above every highest digit, so leaving
+// the cell caps it like a digit too large.
+constexpr long long kNotADigit = 1111;
 
 // Reports and error-list lines are compared without regard to case.
 bool Holds(const std::vector<std::string>& lines, std::string_view line) {
@@ -32,9 +37,34 @@ long long ClockSeconds(std::string_view caption) {
 
 Game::Game(const Clock& clock, TextLookup texts) : clock_(clock), texts_(std::move(texts)) {}
 
-DateTime Game::NoBestTime() { return EncodeTime(23, 59, 59); }
 
 // ---------------------------------------------------------------- game types
+
+GameTypeSetup GameTypeSetup::FromDefinition(const GameDefinition& definition, std::string definitionPath) {
+  GameTypeSetup setup;
+  setup.name = definition.name;
+  setup.gameTypeId = definition.gameTypeId;
+  setup.definitionPath = std::move(definitionPath);
+  setup.rules = ToPuzzleRules(definition);
+  setup.difficultyTags = ParseDifficulties(definition.difficulties);
+  return setup;
+}
+
+GameTypeLoad Game::LoadGameType(const GameDefinition& definition, const std::filesystem::path& path) {
+  if (!ApplyGameType(GameTypeSetup::FromDefinition(definition, path.string()))) return GameTypeLoad::Running;
+  dressing_ = DressBoard(definition);
+  return GameTypeLoad::Loaded;
+}
+
+GameTypeLoad Game::LoadGameType(const std::filesystem::path& path) {
+  if (gameRunning_) return GameTypeLoad::Running;
+  const ReadResult<GameDefinition> definition = ReadGameDefinition(path);
+  if (!definition) {
+    definitionPath_.clear();
+    return GameTypeLoad::Unreadable;
+  }
+  return LoadGameType(*definition, path);
+}
 
 bool Game::ApplyGameType(GameTypeSetup setup) {
   if (gameRunning_) return false;
@@ -46,7 +76,7 @@ bool Game::ApplyGameType(GameTypeSetup setup) {
   // The side captions of the previous type go; the diagonal captions stay
   // until the next New game.
   for (auto it = captions_.begin(); it != captions_.end();) {
-    if (it->first != "Label8" && it->first != "Label9")
+    if (it->first != kDiagonal1Label && it->first != kDiagonal2Label)
       it = captions_.erase(it);
     else
       ++it;
@@ -95,7 +125,7 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   gameModified_ = false;
   progressPercent_ = 0;
   ClearCells();
-  if (revealCount_ < 4) revealCount_ = 7;
+  revealCount_ = EffectiveRevealCount(revealCount_);
 
   DealtPuzzle dealt =
       options_.singleSolution
@@ -199,7 +229,7 @@ bool Game::ClockTick() {
 }
 
 std::string Game::BestTimeCaption() const {
-  if (DecodeDateTime(bestTime_).hour == 23) return "-";
+  if (DecodeDateTime(bestTime_).hour == kNoBestTimeHour) return "-";
   return FormatLongTime(bestTime_);
 }
 
@@ -256,7 +286,7 @@ bool Game::CellLeft(int code) {
   if (!IsCellCode(code)) return false;
   const std::string text = Cell(code).text;
   long long v = 0;
-  if (!ParseInt(text, v)) v = 1111;
+  if (!ParseInt(text, v)) v = kNotADigit;
   if (v > gameType_.rules.maxDigit && !text.empty()) {
     const std::string capped = std::to_string(gameType_.rules.maxDigit);
     // The capping finishes the move that typed the digit, so one undo takes
@@ -404,20 +434,56 @@ void Game::Report(const std::string& line) {
   if (!Holds(errorList_, line)) errorList_.push_back(line);
 }
 
+namespace {
+
+// The remark on the count of errors: the text of the first bound the count
+// does not pass; above the last bound there is none.
+struct Remark {
+  std::uint32_t upTo;
+  int text;
+};
+constexpr std::array<Remark, 5> kRemarks = {{{0, text_id::RemarkNone},
+                                             {2, text_id::RemarkFew},
+                                             {7, text_id::RemarkSome},
+                                             {14, text_id::RemarkLots},
+                                             {1000, text_id::RemarkMany}}};
+
+std::size_t At(int row, int column) { return static_cast<std::size_t>(CellIndex(row, column)); }
+
+}  // namespace
+
 Game::CheckOutcome Game::CheckTick() {
   CheckOutcome outcome;
   messages_.clear();
+  const bool full = CheckRepeats();
+  const bool shownSumsRight = !options_.strictCheck || CheckShownSums();
+
+  errorCount_ = static_cast<std::uint32_t>(errorList_.size());
+  shownErrorCount_ = errorCount_;
+  for (const Remark& remark : kRemarks)
+    if (errorCount_ <= remark.upTo) {
+      const std::string line = texts_(remark.text);
+      if (!Holds(messages_, line)) messages_.push_back(line);
+      break;
+    }
+
+  if (!full) return outcome;
+  const bool sumsRight = CheckLineSums();
+  const bool diagonalsRight = CheckDiagonals();
+  if (sumsRight && diagonalsRight && shownSumsRight) Win(outcome);
+  return outcome;
+}
+
+bool Game::CheckRepeats() {
   const Grid& e = board_.entries;
   const Grid& g = board_.givens;
-  auto at = [](int r, int c) { return static_cast<std::size_t>(CellIndex(r, c)); };
-
   bool full = true;
   for (int r = 1; r <= kBoardSize; ++r)
     for (int d = 1; d <= kBoardSize; ++d) {
       int k = 0;
       for (int c = 1; c <= kBoardSize; ++c) {
-        if (e[at(r, c)] == d || g[at(r, c)] == d) ++k;
-        if (e[at(r, c)] == 0 && g[at(r, c)] == 0) full = false;
+        if (e[At(r, c)] == d || g[At(r, c)] == d) ++k;
+        if (e[At(r, c)] == 0 && g[At(r, c)] == 0) full = false;
         if (k >= 2) Report(Format(text_id::RowRepeat, r, k, d));
       }
     }
@@ -425,90 +491,70 @@ Game::CheckOutcome Game::CheckTick() {
     for (int d = 1; d <= kBoardSize; ++d) {
       int k = 0;
       for (int r = 1; r <= kBoardSize; ++r) {
-        if (e[at(r, c)] == d || g[at(r, c)] == d) ++k;
+        if (e[At(r, c)] == d || g[At(r, c)] == d) ++k;
         if (k >= 2) Report(Format(text_id::ColumnRepeat, c, k, d));
       }
     }
+  return full;
+}
 
-  // The strict check: every shown sum whose cells are all filled is compared
-  // with the player's digits.
-  bool shownSumsRight = true;
-  if (options_.strictCheck) {
-    for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, g).groups) {
+bool Game::CheckShownSums() {
+  // Every shown sum whose cells are all filled is compared with the player's
+  // digits.
+  const Grid& e = board_.entries;
+  const Grid& g = board_.givens;
+  bool right = true;
+  for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, g).groups) {
+    int s = 0;
+    bool filled = true;
+    for (int cell : group.cells) {
+      const auto k = static_cast<std::size_t>(cell);
+      filled = filled && (e[k] != 0 || g[k] != 0);
+      s += e[k] + g[k];
+    }
+    if (!filled || s == group.sum) continue;
+    right = false;
+    Report(FillPlaceholders(texts_(text_id::SumMismatch), {solver::SumName(group, texts_), group.caption, std::to_string(s)}));
+  }
+  return right;
+}
+
+bool Game::CheckLineSums() {
+  const Grid& e = board_.entries;
+  const Grid& g = board_.givens;
+  bool right = true;
+  for (const bool rows : {true, false})
+    for (int line = 1; line <= kBoardSize; ++line) {
       int s = 0;
-      bool filled = true;
-      for (int cell : group.cells) {
-        const auto k = static_cast<std::size_t>(cell);
-        filled = filled && (e[k] != 0 || g[k] != 0);
-        s += e[k] + g[k];
+      for (int k = 1; k <= kBoardSize; ++k) {
+        const std::size_t at = rows ? At(line, k) : At(k, line);
+        s += e[at] + g[at];
       }
-      if (!filled || s == group.sum) continue;
-      shownSumsRight = false;
-      Report(FillPlaceholders(texts_(text_id::SumMismatch),
-                              {solver::SumName(group, texts_), group.caption, std::to_string(s)}));
-    }
-  }
-
-  errorCount_ = static_cast<std::uint32_t>(errorList_.size());
-  shownErrorCount_ = errorCount_;
-  int remark = 0;
-  if (errorCount_ == 0) remark = text_id::RemarkNone;
-  else if (errorCount_ <= 2) remark = text_id::RemarkFew;
-  else if (errorCount_ <= 7) remark = text_id::RemarkSome;
-  else if (errorCount_ <= 14) remark = text_id::RemarkLots;
-  else if (errorCount_ <= 1000) remark = text_id::RemarkMany;
-  if (remark != 0) {
-    const std::string line = texts_(remark);
-    if (!Holds(messages_, line)) messages_.push_back(line);
-  }
-
-  if (!full) return outcome;
-
-  bool sumsRight = true;
-  for (int r = 1; r <= kBoardSize; ++r) {
-    int s = 0;
-    for (int c = 1; c <= kBoardSize; ++c) s += e[at(r, c)] + g[at(r, c)];
-    if (s != 15) {
-      sumsRight = false;
+      if (s == kLineSum) continue;
+      right = false;
       ++errorCount_;
-      Report(Format(text_id::RowSum, r, s, 15));
+      Report(Format(rows ? text_id::RowSum : text_id::ColumnSum, line, s, kLineSum));
     }
-  }
-  for (int c = 1; c <= kBoardSize; ++c) {
-    int s = 0;
-    for (int r = 1; r <= kBoardSize; ++r) s += e[at(r, c)] + g[at(r, c)];
-    if (s != 15) {
-      sumsRight = false;
-      ++errorCount_;
-      Report(Format(text_id::ColumnSum, c, s, 15));
-    }
-  }
+  return right;
+}
 
+bool Game::CheckDiagonals() {
   // The diagonal captions are compared with the solution they were computed
   // from; they differ only when a caption is out of date. The board counts as
   // right when either diagonal is not shown or either comparison matches.
-  const Grid& sol = board_.solution;
-  const int diag1 = sol[at(1, 1)] + sol[at(2, 2)] + sol[at(3, 3)] + sol[at(4, 4)] + sol[at(5, 5)];
-  const int diag2 = sol[at(1, 5)] + sol[at(2, 4)] + sol[at(3, 3)] + sol[at(4, 2)] + sol[at(5, 1)];
+  auto matches = [&](bool visible, std::string_view label, const std::array<int, kBoardSize>& cells, int text) {
+    if (!visible) return false;
+    int sum = 0;
+    for (int code : cells) sum += board_.solution[static_cast<std::size_t>(CellIndex(code))];
+    if (IntOr(Caption(std::string(label)), 0) == sum) return true;
+    ++errorCount_;
+    Report(texts_(text));
+    return false;
+  };
   const bool d1 = gameType_.rules.diagonal1Visible, d2 = gameType_.rules.diagonal2Visible;
-  bool match1 = false, match2 = false;
-  if (d1) {
-    match1 = IntOr(Caption("Label8"), 0) == diag1;
-    if (!match1) {
-      ++errorCount_;
-      Report(texts_(text_id::Diagonal1Sum));
-    }
-  }
-  if (d2) {
-    match2 = IntOr(Caption("Label9"), 0) == diag2;
-    if (!match2) {
-      ++errorCount_;
-      Report(texts_(text_id::Diagonal2Sum));
-    }
-  }
-  const bool diagonalsRight = !d1 || !d2 || match1 || match2;
-  if (sumsRight && diagonalsRight && shownSumsRight) Win(outcome);
-  return outcome;
+  const bool match1 = matches(d1, kDiagonal1Label, kMainDiagonal, text_id::Diagonal1Sum);
+  const bool match2 = matches(d2, kDiagonal2Label, kAntiDiagonal, text_id::Diagonal2Sum);
+  return !d1 || !d2 || match1 || match2;
 }
 
 void Game::Win(CheckOutcome& outcome) {
@@ -521,8 +567,8 @@ void Game::Win(CheckOutcome& outcome) {
   outcome.winMessage = texts_(text_id::Solved) + " " + clockCaption_;
   SolvedGame solved;
   solved.gameTypeId = gameTypeId_;
-  solved.gameName = Utf8Left(gameType_.name, 32);
-  solved.playerName = Utf8Left(playerName_, 32);
+  solved.gameName = Utf8Left(gameType_.name, kHistoryNameCapacity);
+  solved.playerName = Utf8Left(playerName_, kHistoryNameCapacity);
   solved.finishedAt = clock_.Now();
   solved.elapsed = elapsedTime_;
   solved.errorCount = errorCount_;
@@ -589,6 +635,18 @@ const GameState& Game::PrepareSave(const std::vector<std::string>& notes) {
   content.aidLines = aidList_;
   state_.PrepareSave(content, clock_.Now());
   return state_;
+}
+
+std::filesystem::path Game::ProposedSavePath(const std::filesystem::path& folder, std::uint32_t tickCount) const {
+  return ProposedSaveName(state_.SavePath(), folder, gameType_.name, playerName_, tickCount);
+}
+
+void Game::SaveTo(std::string_view path) {
+  const std::string kept = Utf8Left(path, kSavedPathCapacity);
+  state_.SetSavePath(kept);
+  WriteGameFile(kept, state_);
+  WriteMarksFile(kept, marks_);
+  gameModified_ = false;
 }
 
 void Game::Saved(std::optional<std::string> path) {

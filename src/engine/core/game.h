@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "core/board.h"
-#include "core/pencil_marks.h"
-#include "core/puzzle_rules.h"
-#include "data/game_state.h"
-#include "solver/deductions.h"
+#include "engine/app/clock.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/pencil_marks.h"
+#include "engine/core/puzzle_rules.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/solver/deductions.h"
 
 namespace pexo {
 
@@ -69,7 +71,7 @@ inline constexpr int UnwritableFolders = 214;
 
 // The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,
 // Velmitazka1, Ultratazka1.
-inline constexpr int kDifficultyCount = 5;
+inline constexpr int kDifficultyCount = kDifficultyLevels;
 inline constexpr int kMediumDifficulty = 1;
 
 // What applying a game type hands to the game.
@@ -79,23 +81,23 @@ struct GameTypeSetup {
   std::string definitionPath;
   PuzzleRules rules;
   // Cells each level reveals; 0 = the level is not offered.
-  std::array<int, kDifficultyCount> difficultyTags{};
+  DifficultyTags difficultyTags{};
+
+  // The game type of a definition read from `definitionPath`.
+  static GameTypeSetup FromDefinition(const GameDefinition& definition, std::string definitionPath);
+};
+
+// How loading a game type went.
+enum class GameTypeLoad {
+  Loaded,      // applied: the board shows its dressing
+  Running,     // refused while the clock runs
+  Unreadable,  // the file is missing or not a definition
 };
 
 // One cell as the window shows it.
 struct CellView {
   std::string text;
   bool enabled = false;
-};
-
-// A won game, as the history of solved puzzles records it.
-struct SolvedGame {
-  std::int64_t gameTypeId = 0;
-  std::string gameName;
-  std::string playerName;
-  DateTime finishedAt = 0;
-  DateTime elapsed = 0;
-  std::uint32_t errorCount = 0;
 };
 
 struct FileMenuState {
@@ -155,8 +157,14 @@ class Game {
   // --- game types and difficulty
   // Applies a game type; ignored (false) while the clock runs.
   bool ApplyGameType(GameTypeSetup setup);
-  // A game type that could not be read: only the definition path is emptied.
-  void GameTypeFailed() { definitionPath_.clear(); }
+  // Applies the game type of a definition the DEF scan already read from
+  // `path`, and keeps how it dresses the board.
+  GameTypeLoad LoadGameType(const GameDefinition& definition, const std::filesystem::path& path);
+  // Reads the definition file `path` and applies its game type. A file that
+  // cannot be read leaves the applied type but empties its definition path.
+  GameTypeLoad LoadGameType(const std::filesystem::path& path);
+  // The sum labels, wall segments and difficulty Tags of the type loaded last.
+  const BoardDressing& Dressing() const { return dressing_; }
   // Chooses a difficulty level 0..4; ignored (false) while the clock runs.
   bool ChooseDifficulty(int level);
   int Difficulty() const { return difficulty_; }
@@ -280,10 +288,7 @@ class Game {
   bool GameModified() const { return gameModified_; }
   bool PuzzleReady() const { return puzzleReady_; }
   bool GameTypeLoaded() const { return gameTypeLoaded_; }
-  bool AskPlayerName() const { return askPlayerName_; }
   const std::string& PlayerName() const { return playerName_; }
-  DateTime StartTime() const { return startTime_; }
-  DateTime CurrentTime() const { return currentTime_; }
   DateTime ElapsedTime() const { return elapsedTime_; }
   DateTime BestTime() const { return bestTime_; }
   int RevealCount() const { return revealCount_; }
@@ -292,10 +297,18 @@ class Game {
 
   // --- saved games
   // The record of the game: its fields follow the game, and saving fills the
-  // rest. Stops the game first.
-  GameState& State() { return state_; }
+  // rest.
+  const GameState& State() const { return state_; }
   // Stops the game and fills the record for writing, with the player's notes.
   const GameState& PrepareSave(const std::vector<std::string>& notes);
+  // The name the save dialog proposes: where the game was last saved to or
+  // loaded from, else a name of the type and player in `folder`.
+  std::filesystem::path ProposedSavePath(const std::filesystem::path& folder, std::uint32_t tickCount) const;
+  // Writes the record PrepareSave filled to `path`, cut to what the record
+  // holds and kept in it as where the game was saved, with the pencil marks
+  // beside it; the game then counts as unchanged. Throws InOutError when it
+  // cannot be written, and the game stays changed.
+  void SaveTo(std::string_view path);
   // The save was written to `path` (or the dialog was cancelled: nullopt).
   void Saved(std::optional<std::string> path);
   // Takes over a saved game read and checked by ReadGameFile. Its game type
@@ -305,10 +318,6 @@ class Game {
   void TakeOverSaved(const GameState& record);
 
   void SetBestTime(DateTime best) { bestTime_ = best; }
-  void SetGameModified(bool modified) { gameModified_ = modified; }
-
-  // The default best time, 23:59:59, means there is none yet.
-  static DateTime NoBestTime();
 
  private:
   void ClearCells();
@@ -318,6 +327,14 @@ class Game {
   void Report(const std::string& line);
   std::string Format(int id, long long a, long long b, long long c) const;
   void Win(CheckOutcome& outcome);
+  // The checks of CheckTick, each reporting what it finds: repeated digits in
+  // a line (returns whether the board is full), the shown sums against the
+  // player's digits, the line sums, the diagonal captions (each returns
+  // whether all is right).
+  bool CheckRepeats();
+  bool CheckShownSums();
+  bool CheckLineSums();
+  bool CheckDiagonals();
   void WriteCell(int code, std::string_view text);
   void ClearMoves();
   bool Enterable(int index) const { return cells_[static_cast<std::size_t>(index)].enabled; }
@@ -327,6 +344,7 @@ class Game {
   GameOptions options_;
 
   GameTypeSetup gameType_;
+  BoardDressing dressing_;
   std::string definitionPath_;
   int difficulty_ = kMediumDifficulty;
   int revealCount_ = 0;

@@ -1,4 +1,4 @@
-#include "core/latin_square.h"
+#include "engine/core/latin_square.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +95,7 @@ LatinSquares::LatinSquares() {
         (below1 & fitting[r2]).ForEach([&](int r3) {
           int code = 0;
           for (int c = 0; c < kBoardSize; ++c)
-            code = code * 6 + (15 - perms[r0][c] - perms[r1][c] - perms[r2][c] - perms[r3][c]);
+            code = code * 6 + (kLineSum - perms[r0][c] - perms[r1][c] - perms[r2][c] - perms[r3][c]);
           for (int row : {r0, r1, r2, r3}) rows_.push_back(static_cast<std::uint8_t>(row));
           rows_.push_back(number_of[static_cast<std::size_t>(code)]);
         });

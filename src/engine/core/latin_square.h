@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/global.h"
-#include "core/board.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
 
 namespace pexo {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/board.h"
+#include "engine/core/board.h"
 
 namespace pexo {
 

@@ -5,9 +5,14 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pexo {
+
+// The labels of the diagonal sums (cells: kMainDiagonal, kAntiDiagonal).
+inline constexpr std::string_view kDiagonal1Label = "Label8";
+inline constexpr std::string_view kDiagonal2Label = "Label9";
 
 // One side sum label ("Label25" ... ): visible or not, and its formula, cell
 // codes joined by "+" ("11+12+21"). It takes part when it is visible and its
@@ -25,8 +30,8 @@ struct PuzzleRules {
   std::array<bool, 25> revealPattern{};  // row by row
   // The 20 side labels in the window's order.
   std::vector<SideLabel> sideLabels;
-  bool diagonal1Visible = false;  // Label8: cells 11, 22, 33, 44, 55
-  bool diagonal2Visible = false;  // Label9: cells 15, 24, 33, 42, 51
+  bool diagonal1Visible = false;  // kDiagonal1Label over kMainDiagonal
+  bool diagonal2Visible = false;  // kDiagonal2Label over kAntiDiagonal
 };
 
 }  // namespace pexo

@@ -1,4 +1,4 @@
-#include "core/reveal.h"
+#include "engine/core/reveal.h"
 
 #include <array>
 
@@ -22,7 +22,7 @@ bool SpreadOverRowsAndColumns(const Grid& givens) {
 }  // namespace
 
 int EffectiveRevealCount(int revealCount) {
-  if (revealCount < 4) return 7;
+  if (revealCount < kFewestRevealedCells) return kDefaultRevealCount;
   return revealCount > kCellCount ? kCellCount : revealCount;
 }
 

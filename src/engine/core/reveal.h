@@ -1,14 +1,19 @@
 // Choosing the revealed cells of a new puzzle.
 #pragma once
 
-#include "app/global.h"
-#include "core/board.h"
-#include "core/puzzle_rules.h"
+#include "engine/app/global.h"
+#include "engine/core/board.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 
-// `RevealCount` as a new game uses it: below 4 (a difficulty the game type
-// does not define) it reveals 7 cells; above 25 it reveals the whole board.
+// A random reveal shows at least this many cells: a smaller count (a
+// difficulty the game type does not define) reveals kDefaultRevealCount.
+inline constexpr int kFewestRevealedCells = 4;
+inline constexpr int kDefaultRevealCount = 7;
+
+// `RevealCount` as a new game uses it: below kFewestRevealedCells it reveals
+// kDefaultRevealCount cells; above 25 it reveals the whole board.
 int EffectiveRevealCount(int revealCount);
 
 // Clears `givens` and `entries`, then copies digits of `solution` into

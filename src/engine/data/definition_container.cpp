@@ -1,10 +1,10 @@
-#include "data/definition_container.h"
+#include "engine/data/definition_container.h"
 
 #include <algorithm>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 
@@ -37,15 +37,23 @@ bool DecodeDefinition(Bytes file, DefinitionBytes& record) {
   return true;
 }
 
-bool ReadDefinitionFile(const std::filesystem::path& path, DefinitionBytes& record) {
-  std::optional<Bytes> file;
+ReadResult<DefinitionBytes> ReadDefinitionRecord(const std::filesystem::path& path) {
+  ReadResult<Bytes> file;
   try {
     file = ReadWholeFile(path, kMaxDefinitionFileSize);
   } catch (const InOutError&) {
-    return false;  // far too large to be a definition file
+    return ReadFailure::TooLarge;  // far too large to be a definition file
   }
-  if (!file) return false;
-  return DecodeDefinition(std::move(*file), record);
+  if (!file) return file.Failure();
+  DefinitionBytes record{};
+  if (!DecodeDefinition(std::move(*file), record)) return ReadFailure::Damaged;
+  return record;
+}
+
+bool ReadDefinitionFile(const std::filesystem::path& path, DefinitionBytes& record) {
+  const ReadResult<DefinitionBytes> read = ReadDefinitionRecord(path);
+  if (read) record = *read;
+  return read.has_value();
 }
 
 void WriteDefinitionFile(const std::filesystem::path& path, const DefinitionBytes& record) {

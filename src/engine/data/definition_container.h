@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/record_io.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 
@@ -25,7 +26,14 @@ std::string ContainerKeyString(std::uint64_t file_length);
 // Enciphers a record into the bytes of a definition file.
 Bytes EncodeDefinition(const DefinitionBytes& record);
 
-// Reads `path` into `record`. Returns false, leaving `record` unchanged, when
+// Reads the record of the definition file `path`: Missing or Unreadable as
+// ReadWholeFile, TooLarge above kMaxDefinitionFileSize, Damaged when it fails
+// the container check ("BZ" first, "TM" last). Throws StreamError when the
+// payload is not bzip2 and InOutError ("Read beyond end of file") when it
+// inflates to less than a whole record. A longer payload gives its first
+// 36384 bytes (and is not inflated further).
+ReadResult<DefinitionBytes> ReadDefinitionRecord(const std::filesystem::path& path);
+// The same into `record`. Returns false, leaving `record` unchanged, when
 // the file does not exist, is larger than kMaxDefinitionFileSize or fails the
 // container check ("BZ" first, "TM" last). Throws StreamError when the payload
 // is not bzip2 and InOutError ("Read beyond end of file") when it inflates to

@@ -1,4 +1,4 @@
-#include "data/file_io.h"
+#include "engine/data/file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,11 +48,11 @@ void WriteAll(int fd, std::span<const std::uint8_t> data, const std::filesystem:
 
 }  // namespace
 
-std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
+ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+  if (fd.get() < 0) return errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadFailure::Unreadable;
   if (static_cast<std::uintmax_t>(st.st_size) > max_size)
     throw InOutError("File too large: " + path.string());
   Bytes data;
@@ -62,7 +62,7 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintm
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return ReadFailure::Unreadable;
     }
     if (n == 0) break;
     if (data.size() + static_cast<std::size_t>(n) > max_size) throw InOutError("File too large: " + path.string());

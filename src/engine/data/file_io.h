@@ -6,7 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "data/record_io.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 
@@ -19,10 +20,10 @@ class InOutError : public std::runtime_error {
 
 inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
 
-// Reads a whole file. Returns nullopt when it does not exist or cannot be
-// read; throws InOutError when it is larger than `max_size` bytes, so a
-// hostile file is never read into memory whole.
-std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size);
+// Reads a whole file: Missing when it does not exist, Unreadable when it is
+// no regular file or cannot be read. Throws InOutError when it is larger than
+// `max_size` bytes, so a hostile file is never read into memory whole.
+ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size);
 
 // Writes `data` to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`, so that a crash leaves either the old or the new

@@ -1,12 +1,12 @@
-#include "data/game_state.h"
+#include "engine/data/game_state.h"
 
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/file_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 namespace {
@@ -179,31 +179,28 @@ std::vector<std::string> GameState::AidLines() const {
 }
 
 GameFileResult ReadGameFile(const std::filesystem::path& path) {
-  GameFileResult result;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return result;
+  if (!std::filesystem::exists(path, ec)) return ReadFailure::Missing;
+  if (!std::filesystem::is_regular_file(path, ec)) return ReadFailure::Unreadable;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return result;
+  if (!in) return ReadFailure::Unreadable;
   // Only the record is read; a longer file keeps the rest to itself.
   GameState::Record bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) throw InOutError("Cannot read " + path.string());
-  if (static_cast<std::size_t>(in.gcount()) < kGameStateSize) {
-    result.status = GameFileStatus::TooShort;
-    return result;
-  }
+  if (static_cast<std::size_t>(in.gcount()) < kGameStateSize) return ReadFailure::TooShort;
   GameState state = *GameState::FromBytes(bytes);
-  if (!state.HasNotice()) {
-    result.status = GameFileStatus::NoticeMismatch;
-    return result;
-  }
+  if (!state.HasNotice()) return ReadFailure::Damaged;
   if (state.SavePath().empty()) state.SetSavePath(path.string());
-  result.status = GameFileStatus::Loaded;
-  result.state = std::move(state);
-  return result;
+  return state;
 }
 
 void WriteGameFile(const std::filesystem::path& path, const GameState& state) { WriteFileReplacing(path, state.Data()); }
+
+bool IsSavedGameName(std::string_view name) {
+  static constexpr std::string_view kExtension = ".sav";
+  return name.size() >= kExtension.size() && SameTextIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension);
+}
 
 std::filesystem::path ProposedSaveName(std::string_view savePath, const std::filesystem::path& folder,
                                        std::string_view gameTypeName, std::string_view playerName,

@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "core/board.h"
-#include "data/record_io.h"
+#include "engine/app/datetime.h"
+#include "engine/core/board.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 
@@ -162,18 +163,11 @@ class GameState {
   Record data_;
 };
 
-enum class GameFileStatus {
-  Loaded,          // read and checked: the record may be taken over
-  CannotOpen,      // no such file, or not a readable file
-  TooShort,        // fewer than 80000 bytes: not a saved game
-  NoticeMismatch,  // the notice text differs at one of its places
-};
-
-struct GameFileResult {
-  GameFileStatus status = GameFileStatus::CannotOpen;
-  // The record read; only meaningful when status is Loaded.
-  GameState state;
-};
+// A saved game read and checked, so the record may be taken over; else
+// Missing or Unreadable (no such file, or not a readable file), TooShort
+// (fewer than 80000 bytes: not a saved game) or Damaged (the notice text
+// differs at one of its places).
+using GameFileResult = ReadResult<GameState>;
 
 // Reads the first 80000 bytes of a saved game into a record of its own and
 // checks it, so a refused file never touches the game in progress. A record
@@ -182,6 +176,10 @@ GameFileResult ReadGameFile(const std::filesystem::path& path);
 // Writes the record through a temporary file renamed over the old one.
 // Throws InOutError when it cannot be written.
 void WriteGameFile(const std::filesystem::path& path, const GameState& state);
+
+// Whether `name` ends in ".sav" in any letter case: the one rule for a
+// saved game's name, on the command line as in the dialogs.
+bool IsSavedGameName(std::string_view name);
 
 // The name the save dialog proposes: `savePath` when it is not empty,
 // otherwise `folder`, then the game-type and player names with the

@@ -1,13 +1,12 @@
-#include "data/history.h"
+#include "engine/data/history.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "core/game.h"
-#include "data/file_io.h"
-#include "data/record_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 namespace {
@@ -68,10 +67,10 @@ void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord&
   WriteFileAt(path, size / kHistoryRecordSize * kHistoryRecordSize, bytes);
 }
 
-std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path) {
+ReadResult<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
-  const std::optional<Bytes> file = ReadWholeFile(path, kMaxHistoryFileSize);
+  if (!std::filesystem::exists(path, ec)) return ReadFailure::Missing;
+  const ReadResult<Bytes> file = ReadWholeFile(path, kMaxHistoryFileSize);
   if (!file) throw InOutError("Cannot read " + path.string());
   std::vector<HistoryRecord> records;
   const std::size_t count = file->size() / kHistoryRecordSize;

@@ -14,12 +14,22 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "app/global.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/read_result.h"
 
 namespace pexo {
 
-struct SolvedGame;
+// A won game, as the history of solved puzzles records it.
+struct SolvedGame {
+  std::int64_t gameTypeId = 0;
+  std::string gameName;
+  std::string playerName;
+  DateTime finishedAt = 0;
+  DateTime elapsed = 0;
+  std::uint32_t errorCount = 0;
+};
+
 
 inline constexpr std::size_t kHistoryRecordSize = 104;
 inline constexpr std::size_t kHistoryNameCapacity = 32;
@@ -65,7 +75,7 @@ void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord&
 // left out and an empty file gives no records. nullopt when the file does not
 // exist (the list window then keeps what it shows). Throws InOutError when
 // the file exists but cannot be read.
-std::optional<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path);
+ReadResult<std::vector<HistoryRecord>> ReadHistory(const std::filesystem::path& path);
 
 // Game names are compared with the letters a-z upper-cased.
 bool SameGameName(std::string_view a, std::string_view b);

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/board.h"
-#include "core/pencil_marks.h"
+#include "engine/core/board.h"
+#include "engine/core/pencil_marks.h"
 
 namespace pexo {
 

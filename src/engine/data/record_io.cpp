@@ -1,4 +1,4 @@
-#include "data/record_io.h"
+#include "engine/data/record_io.h"
 
 #include <algorithm>
 

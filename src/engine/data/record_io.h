@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_codec.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo {
 

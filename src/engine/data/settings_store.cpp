@@ -1,11 +1,11 @@
-#include "data/settings_store.h"
+#include "engine/data/settings_store.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/text_codec.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "app/global.h"
-#include "data/record_io.h"
-#include "data/supra_ini.h"
+#include "engine/app/datetime.h"
+#include "engine/app/global.h"
+#include "engine/data/record_io.h"
+#include "engine/data/supra_ini.h"
 
 namespace pexo {
 
@@ -72,7 +72,7 @@ struct Settings {
   int helpHeight = 500;
   // Ine/NajlepsiCas: the best solving time as a time of day; 23:59:59 means
   // there is none yet.
-  DateTime bestTime = EncodeTime(23, 59, 59);
+  DateTime bestTime = NoBestTime();
   // HasheSuborov/0 .. Pocet-1: "file name;MD5" of the update check's cache.
   std::vector<std::string> fileHashCache;
   // HasheSuborov/PrvyKrat: the cache has been built once.

@@ -1,12 +1,12 @@
-#include "data/square_register.h"
+#include "engine/data/square_register.h"
 
 #include <exception>
 #include <utility>
 
-#include "app/global.h"
-#include "core/latin_square.h"
-#include "data/file_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 namespace {
@@ -151,18 +151,21 @@ void SquareRegister::FromFileBytes(Bytes content) {
   }
 }
 
-bool SquareRegister::Load(const std::filesystem::path& path) {
+ReadResult<std::size_t> SquareRegister::Load(const std::filesystem::path& path) {
   Clear();
+  // A register that cannot be read only means that squares may be dealt
+  // again; the next Save replaces the file.
   try {
-    auto content = ReadWholeFile(path, kMaxFileSize);
-    if (!content) return false;
+    ReadResult<Bytes> content = ReadWholeFile(path, kMaxFileSize);
+    if (!content) return content.Failure();
     FromFileBytes(std::move(*content));
-    return true;
-  } catch (const std::exception&) {
-    // A register that cannot be read only means that squares may be dealt
-    // again; the next Save replaces the file.
+    return LatinSquareCount();
+  } catch (const InOutError&) {
     Clear();
-    return false;
+    return ReadFailure::TooLarge;
+  } catch (const std::exception&) {
+    Clear();
+    return ReadFailure::Damaged;
   }
 }
 

@@ -10,8 +10,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/board.h"
-#include "data/record_io.h"
+#include "engine/core/board.h"
+#include "engine/data/read_result.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 
@@ -59,9 +60,9 @@ class SquareRegister {
 
   // Replaces the content by the register file at `path`. A missing, unreadable,
   // damaged, truncated or empty file leaves the register empty, without an
-  // error: the file is then replaced at the next Save. Returns whether the
-  // file was read.
-  bool Load(const std::filesystem::path& path);
+  // error: the file is then replaced at the next Save. Gives the number of
+  // Latin squares read, or why the file was not read.
+  ReadResult<std::size_t> Load(const std::filesystem::path& path);
   // Writes the register to `path`, replacing the file (an empty register
   // writes an empty file). Throws InOutError when it cannot be written.
   void Save(const std::filesystem::path& path) const;

@@ -1,4 +1,4 @@
-#include "data/streams.h"
+#include "engine/data/streams.h"
 
 #include <bzlib.h>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <gcrypt.h>
 #include <mutex>
 
-#include "app/global.h"
+#include "engine/app/global.h"
 
 namespace pexo {
 namespace {

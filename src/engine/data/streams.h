@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/record_io.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

@@ -1,4 +1,4 @@
-#include "data/supra_ini.h"
+#include "engine/data/supra_ini.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/global.h"
-#include "app/text_codec.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/record_io.h"
+#include "engine/data/record_io.h"
 
 namespace pexo {
 

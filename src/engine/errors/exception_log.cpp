@@ -1,11 +1,11 @@
-#include "errors/exception_log.h"
+#include "engine/errors/exception_log.h"
 
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/global.h"
+#include "engine/app/global.h"
 
 namespace pexo {
 namespace {

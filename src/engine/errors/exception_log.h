@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 namespace pexo {
 

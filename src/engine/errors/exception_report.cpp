@@ -1,4 +1,4 @@
-#include "errors/exception_report.h"
+#include "engine/errors/exception_report.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -6,8 +6,8 @@
 #include <cxxabi.h>
 #include <typeinfo>
 
-#include "errors/exception_log.h"
-#include "errors/system_info.h"
+#include "engine/errors/exception_log.h"
+#include "engine/errors/system_info.h"
 
 namespace pexo {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "errors/stack_trace.h"
+#include "engine/app/datetime.h"
+#include "engine/errors/stack_trace.h"
 
 namespace pexo {
 

@@ -1,4 +1,4 @@
-#include "errors/stack_trace.h"
+#include "engine/errors/stack_trace.h"
 
 #include <backtrace.h>
 #include <boost/core/demangle.hpp>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 namespace pexo {
 

@@ -1,4 +1,4 @@
-#include "errors/system_info.h"
+#include "engine/errors/system_info.h"
 
 #include <algorithm>
 #include <cpuid.h>

@@ -10,7 +10,7 @@
 #include <dlfcn.h>
 #include <typeinfo>
 
-#include "errors/stack_trace.h"
+#include "engine/errors/stack_trace.h"
 
 namespace pexo {
 namespace {

@@ -1,7 +1,7 @@
-#include "gametypes/definition_scan.h"
+#include "engine/gametypes/definition_scan.h"
 
-#include "app/global.h"
-#include "data/definition_container.h"
+#include "engine/app/global.h"
+#include "engine/data/definition_container.h"
 
 #include <algorithm>
 #include <system_error>
@@ -50,6 +50,18 @@ void CheckDefinitionsAtStart(const std::filesystem::path& folder, const std::fun
   if (listed) listed();
   DefinitionBytes record{};
   for (const std::string& name : names) ReadDefinitionFile(folder / name, record);
+}
+
+std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, const std::vector<std::string>& listed,
+                                             const std::filesystem::path& folder) {
+  const std::string_view fileName = definitionPath.substr(definitionPath.find_last_of("/\\") + 1);
+  if (fileName.empty()) return std::nullopt;
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    if (SameTextIgnoringCase(listed[i], fileName)) found = i;
+  std::error_code ec;
+  if (!found || !std::filesystem::exists(folder / listed[*found], ec)) return std::nullopt;
+  return found;
 }
 
 std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder) {

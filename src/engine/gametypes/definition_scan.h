@@ -4,17 +4,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "gametypes/game_definition.h"
+#include "engine/gametypes/game_definition.h"
 
 namespace pexo {
 
 // One readable definition file: what its menu item shows and carries.
 struct GameTypeItem {
   std::string name;      // the caption: the game type's Name
-  std::string fileName;  // the item's hint: name and extension, no folder
+  std::string fileName;  // the item's data: name and extension, no folder
   std::int32_t tag = 0;  // the low 32 bits of GameTypeId
   GameDefinition definition;
 };
@@ -30,6 +31,14 @@ struct GameTypeItem {
 //
 // A missing or unreadable folder gives no items.
 std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder);
+
+// Where a saved game's type is among `listed` (the file names of the
+// game-type menu, within `folder`). Saved games may come from another
+// machine, so only the file name of the record's `definitionPath` counts,
+// compared without regard to letter case; the last match wins. nullopt when
+// none matches or its file is no longer in `folder`.
+std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, const std::vector<std::string>& listed,
+                                             const std::filesystem::path& folder);
 
 // The check at start: every "*.df5" entry of `folder` but a folder is
 // decoded once, and the records are dropped. A file that is not a definition

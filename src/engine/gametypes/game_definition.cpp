@@ -1,9 +1,9 @@
-#include "gametypes/game_definition.h"
+#include "engine/gametypes/game_definition.h"
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/record_io.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/record_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 
@@ -82,16 +82,16 @@ DefinitionBytes GameDefinition::ToRecord() const {
   return record;
 }
 
-std::optional<GameDefinition> ReadGameDefinition(const std::filesystem::path& path) {
-  DefinitionBytes record{};
+ReadResult<GameDefinition> ReadGameDefinition(const std::filesystem::path& path) {
   try {
-    if (!ReadDefinitionFile(path, record)) return std::nullopt;
+    const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(path);
+    if (!record) return record.Failure();
+    return GameDefinition::FromRecord(*record);
   } catch (const StreamError&) {
-    return std::nullopt;
+    return ReadFailure::Damaged;
   } catch (const InOutError&) {
-    return std::nullopt;
+    return ReadFailure::Damaged;
   }
-  return GameDefinition::FromRecord(record);
 }
 
 DifficultyTags ParseDifficulties(std::string_view text) {
@@ -111,9 +111,6 @@ DifficultyTags ParseDifficulties(std::string_view text) {
 
 const std::array<SideLabelPlace, kSideLabelCount>& SideLabelPlaces() {
   static const std::array<SideLabelPlace, kSideLabelCount> places = [] {
-    constexpr int kW = 34, kH = 25;
-    constexpr std::array<int, 5> rowY = {80, 126, 174, 223, 271};
-    constexpr std::array<int, 5> columnX = {59, 113, 169, 223, 279};
     constexpr std::array<std::array<std::string_view, 5>, kSideCount> names = {{
         {"Label25", "Label26", "Label27", "Label28", "Label29"},
         {"Label30", "Label31", "Label32", "Label33", "Label34"},
@@ -121,18 +118,8 @@ const std::array<SideLabelPlace, kSideLabelCount>& SideLabelPlaces() {
         {"Label17", "Label18", "Label22", "Label23", "Label24"},
     }};
     std::array<SideLabelPlace, kSideLabelCount> out{};
-    for (int g = 0; g < kSideCount; ++g) {
-      for (int k = 0; k < kSideItems; ++k) {
-        Rect rect;
-        switch (static_cast<Side>(g)) {
-          case Side::Left: rect = {13, rowY[k], kW, kH}; break;
-          case Side::Right: rect = {326, rowY[k], kW, kH}; break;
-          case Side::Top: rect = {columnX[k], 40, kW, kH}; break;
-          case Side::Bottom: rect = {columnX[k], 306, kW, kH}; break;
-        }
-        out[g * kSideItems + k] = {names[g][k], static_cast<Side>(g), k, rect};
-      }
-    }
+    for (int g = 0; g < kSideCount; ++g)
+      for (int k = 0; k < kSideItems; ++k) out[g * kSideItems + k] = {names[g][k], static_cast<Side>(g), k};
     return out;
   }();
   return places;
@@ -144,30 +131,16 @@ const SideLabelPlace& SideLabelPlaceOf(Side side, int item) {
 
 const std::vector<WallShape>& WallShapes() {
   static const std::vector<WallShape> shapes = [] {
-    // Lines of the walls: the x of the vertical lines and the y of the
-    // horizontal ones, 4 pixels thick. A segment runs from its line over the
-    // whole cell to the far side of the next line, so segments meet at the
-    // corners without gaps.
-    constexpr std::array<int, kWallLines> lineX = {44, 97, 152, 207, 261, 317};
-    constexpr std::array<int, kWallLines> lineY = {66, 113, 160, 208, 255, 303};
-    constexpr int kThickness = 4;
     std::vector<WallShape> out;
     out.reserve(kWallShapeCount);
     int number = 28;
     // Tags: 1, line i+1, column for horizontal segments (111..165); 2, row,
     // line x for vertical ones (211..256).
-    for (int i = 0; i < kWallLines; ++i) {
-      for (int c = 1; c <= 5; ++c) {
-        const Rect rect{lineX[c - 1], lineY[i], lineX[c] + kThickness - lineX[c - 1], kThickness};
-        out.push_back({"Shape" + std::to_string(number++), 100 + 10 * (i + 1) + c, true, i, c, rect});
-      }
-    }
-    for (int r = 1; r <= 5; ++r) {
-      for (int x = 1; x <= kWallLines; ++x) {
-        const Rect rect{lineX[x - 1], lineY[r - 1], kThickness, lineY[r] + kThickness - lineY[r - 1]};
-        out.push_back({"Shape" + std::to_string(number++), 200 + 10 * r + x, false, x, r, rect});
-      }
-    }
+    for (int i = 0; i < kWallLines; ++i)
+      for (int c = 1; c <= 5; ++c) out.push_back({"Shape" + std::to_string(number++), 100 + 10 * (i + 1) + c, true, i, c});
+    for (int r = 1; r <= 5; ++r)
+      for (int x = 1; x <= kWallLines; ++x)
+        out.push_back({"Shape" + std::to_string(number++), 200 + 10 * r + x, false, x, r});
     return out;
   }();
   return shapes;

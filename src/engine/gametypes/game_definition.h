@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/puzzle_rules.h"
-#include "data/definition_container.h"
+#include "engine/core/puzzle_rules.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/read_result.h"
 
 namespace pexo {
 
@@ -87,11 +88,11 @@ struct GameDefinition {
   bool Revealed(int row, int column) const { return revealPattern[5 * (row - 1) + (column - 1)]; }
 };
 
-// Reads a definition file into a typed record; nullopt when the file is
-// missing or is not a readable definition (including damaged compressed data
-// and a payload shorter than a record), so a bad file never ends in an error
-// report.
-std::optional<GameDefinition> ReadGameDefinition(const std::filesystem::path& path);
+// Reads a definition file into a typed record; no record when the file is
+// missing or is not a readable definition (damaged compressed data and a
+// payload shorter than a record are Damaged), so a bad file never ends in an
+// error report.
+ReadResult<GameDefinition> ReadGameDefinition(const std::filesystem::path& path);
 
 // The Tag of each difficulty item, index level - 1 (Lahka1 .. Ultratazka1):
 // the number of cells it reveals, 0 = the level is not offered.
@@ -104,17 +105,12 @@ inline constexpr std::array<std::string_view, kDifficultyLevels> kDifficultyItem
 // later item for a level wins.
 DifficultyTags ParseDifficulties(std::string_view text);
 
-// The fixed places of the board's sum labels and wall segments, in pixels of
-// the board page.
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
+// The board's sum labels and wall segments: their names, Tags and the row,
+// column or line each belongs to. Where they are drawn is the window's.
 struct SideLabelPlace {
   std::string_view name;  // "Label25"
   Side side;
   int item;  // 0..4: row or column item + 1
-  Rect rect;
 };
 
 struct WallShape {
@@ -123,13 +119,10 @@ struct WallShape {
   bool horizontal;
   int line;  // horizontal: i = 0..5 (above row i+1); vertical: x = 1..6 (left of column x)
   int cell;  // horizontal: column 1..5; vertical: row 1..5
-  Rect rect;
 };
 
 // The 20 side labels in group order (left, right, top, bottom), items 0..4.
 const std::array<SideLabelPlace, kSideLabelCount>& SideLabelPlaces();
-inline constexpr std::string_view kDiagonal1Label = "Label8";  // cells 11, 22, 33, 44, 55
-inline constexpr std::string_view kDiagonal2Label = "Label9";  // cells 15, 24, 33, 42, 51
 // Shape28 .. Shape87: the 30 horizontal segments (i outer, c inner), then
 // the 30 vertical ones (r outer, x inner).
 const std::vector<WallShape>& WallShapes();

@@ -1,4 +1,4 @@
-#include "gametypes/gametype_source.h"
+#include "engine/gametypes/gametype_source.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,11 @@
 #include <map>
 #include <set>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "core/board.h"
-#include "data/file_io.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/board.h"
+#include "engine/core/reveal.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 
@@ -481,7 +482,7 @@ class Compiler {
         continue;
       }
       seen[level - 1] = true;
-      if (!patternReveal_ && cells < 4)
+      if (!patternReveal_ && cells < kFewestRevealedCells)
         Error(line, "difficulty item " + item + ": a random reveal shows 4 to 9 cells");
       else if (patternReveal_ && cells < 1)
         Error(line, "difficulty item " + item + ": 0 cells would hide the level (with a pattern any of 1-9 offers it)");

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gametypes/game_definition.h"
+#include "engine/gametypes/game_definition.h"
 
 namespace pexo {
 

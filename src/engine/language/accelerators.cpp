@@ -1,11 +1,11 @@
-#include "language/accelerators.h"
+#include "engine/language/accelerators.h"
 
 #include <cstddef>
 #include <optional>
 #include <set>
 
-#include "app/global.h"
-#include "app/text_codec.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo {
 namespace {

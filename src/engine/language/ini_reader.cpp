@@ -1,9 +1,9 @@
-#include "language/ini_reader.h"
+#include "engine/language/ini_reader.h"
 
 #include <system_error>
 
-#include "app/text_codec.h"
-#include "data/file_io.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 namespace {

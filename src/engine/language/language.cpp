@@ -1,13 +1,13 @@
-#include "language/language.h"
+#include "engine/language/language.h"
 
 #include <array>
 #include <limits>
 #include <map>
 #include <utility>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/streams.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/streams.h"
 
 namespace pexo {
 namespace {

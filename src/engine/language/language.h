@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/record_io.h"
-#include "language/ini_reader.h"
+#include "engine/data/record_io.h"
+#include "engine/language/ini_reader.h"
 
 namespace pexo {
 

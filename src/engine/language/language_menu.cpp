@@ -1,4 +1,4 @@
-#include "language/language_menu.h"
+#include "engine/language/language_menu.h"
 
 #include <system_error>
 

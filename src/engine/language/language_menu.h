@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "language/language.h"
+#include "engine/language/language.h"
 
 namespace pexo {
 

@@ -1,10 +1,10 @@
-#include "solver/deductions.h"
+#include "engine/solver/deductions.h"
 
 #include <algorithm>
 #include <bit>
 #include <set>
 
-#include "solver/group_assignments.h"
+#include "engine/solver/group_assignments.h"
 
 namespace pexo::solver {
 namespace {

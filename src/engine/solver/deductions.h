@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board.h"
-#include "solver/solver.h"
+#include "engine/core/board.h"
+#include "engine/solver/solver.h"
 
 namespace pexo::solver {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/solver.h"
+#include "engine/solver/solver.h"
 
 namespace pexo::solver {
 

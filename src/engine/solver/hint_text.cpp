@@ -1,8 +1,8 @@
-#include "solver/hint_text.h"
+#include "engine/solver/hint_text.h"
 
 #include <bit>
 
-#include "language/language.h"
+#include "engine/language/language.h"
 
 namespace pexo::solver {
 namespace {

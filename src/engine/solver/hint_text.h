@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "solver/deductions.h"
-#include "solver/solver.h"
+#include "engine/core/game.h"
+#include "engine/solver/deductions.h"
+#include "engine/solver/solver.h"
 
 namespace pexo::solver {
 

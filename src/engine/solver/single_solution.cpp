@@ -1,6 +1,6 @@
-#include "solver/single_solution.h"
+#include "engine/solver/single_solution.h"
 
-#include "solver/solver.h"
+#include "engine/solver/solver.h"
 
 namespace pexo {
 

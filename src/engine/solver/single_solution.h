@@ -1,9 +1,9 @@
 // Dealing puzzles whose revealed cells and sums leave one square.
 #pragma once
 
-#include "app/global.h"
-#include "core/dealing.h"
-#include "core/puzzle_rules.h"
+#include "engine/app/global.h"
+#include "engine/core/dealing.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo {
 

@@ -1,19 +1,17 @@
-#include "solver/solver.h"
+#include "engine/solver/solver.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "app/global.h"
-#include "core/aids.h"
-#include "core/latin_square.h"
-#include "gametypes/game_definition.h"
-#include "solver/group_assignments.h"
+#include "engine/app/global.h"
+#include "engine/core/aids.h"
+#include "engine/core/latin_square.h"
+#include "engine/gametypes/game_definition.h"
+#include "engine/solver/group_assignments.h"
 
 namespace pexo::solver {
 namespace {
 
-constexpr std::array<int, kBoardSize> kMainDiagonal{0, 6, 12, 18, 24};
-constexpr std::array<int, kBoardSize> kAntiDiagonal{4, 8, 12, 16, 20};
 
 
 bool Single(Mask m) { return std::has_single_bit(static_cast<unsigned>(m)); }
@@ -194,7 +192,7 @@ ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std:
     group.place = place;
     group.caption = shown->first;
     group.sum = shown->second;
-    group.cells.assign(cells.begin(), cells.end());
+    for (int code : cells) group.cells.push_back(CellIndex(code));
     puzzle.groups.push_back(std::move(group));
   };
   diagonal(rules.diagonal1Visible, kDiagonal1Label, SumPlace::MainDiagonal, kMainDiagonal);
@@ -203,7 +201,6 @@ ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std:
 }
 
 std::vector<SumGroup> LineSums(const std::vector<SumGroup>& shown) {
-  constexpr int kLineTotal = 15;
   constexpr std::size_t kMaxCells = 5;
   std::vector<SumGroup> out;
   std::vector<std::vector<int>> known;  // sorted cell sets already named
@@ -258,7 +255,7 @@ std::vector<SumGroup> LineSums(const std::vector<SumGroup>& shown) {
             outside.parts.push_back(static_cast<int>(gi));
           }
         }
-        const int lineTotal = kLineTotal * count;
+        const int lineTotal = kLineSum * count;
         if (!inside.parts.empty()) {
           for (int i = 0; i < kCellCount; ++i)
             if (in[static_cast<std::size_t>(i)] && !coveredInside[static_cast<std::size_t>(i)]) inside.cells.push_back(i);

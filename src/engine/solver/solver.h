@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/board.h"
-#include "core/dealing.h"
-#include "core/puzzle_rules.h"
+#include "engine/core/board.h"
+#include "engine/core/dealing.h"
+#include "engine/core/puzzle_rules.h"
 
 namespace pexo::solver {
 

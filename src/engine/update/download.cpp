@@ -1,4 +1,4 @@
-#include "update/download.h"
+#include "engine/update/download.h"
 
 #include <curl/curl.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/shared_library.h"
+#include "engine/app/shared_library.h"
 
 namespace pexo::update {
 namespace {

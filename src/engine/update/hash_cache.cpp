@@ -1,13 +1,13 @@
-#include "update/hash_cache.h"
+#include "engine/update/hash_cache.h"
 
 #include <algorithm>
 #include <optional>
 #include <system_error>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/streams.h"
-#include "update/update_paths.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
+#include "engine/update/update_paths.h"
 
 namespace pexo::update {
 namespace {

@@ -1,15 +1,15 @@
-#include "update/installer.h"
+#include "engine/update/installer.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "language/ini_reader.h"
-#include "update/hash_cache.h"
-#include "update/manifest.h"
-#include "update/update_paths.h"
-#include "update/zip_archive.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/language/ini_reader.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/manifest.h"
+#include "engine/update/update_paths.h"
+#include "engine/update/zip_archive.h"
 
 namespace pexo::update {
 namespace fs = std::filesystem;

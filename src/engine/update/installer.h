@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "update/download.h"
+#include "engine/update/download.h"
 
 namespace pexo::update {
 

@@ -1,14 +1,14 @@
-#include "update/manifest.h"
+#include "engine/update/manifest.h"
 
 #include <cmath>
 #include <optional>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/file_io.h"
-#include "data/streams.h"
-#include "update/hash_cache.h"
-#include "update/update_paths.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/update_paths.h"
 
 namespace pexo::update {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/datetime.h"
-#include "data/record_io.h"
-#include "language/ini_reader.h"
+#include "engine/app/datetime.h"
+#include "engine/data/record_io.h"
+#include "engine/language/ini_reader.h"
 
 namespace pexo::update {
 

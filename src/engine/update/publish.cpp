@@ -1,16 +1,16 @@
-#include "update/publish.h"
+#include "engine/update/publish.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "data/streams.h"
-#include "update/hash_cache.h"
-#include "update/manifest.h"
-#include "update/rich_text.h"
-#include "update/update_paths.h"
-#include "update/zip_archive.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/data/streams.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/manifest.h"
+#include "engine/update/rich_text.h"
+#include "engine/update/update_paths.h"
+#include "engine/update/zip_archive.h"
 
 namespace pexo::update {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/datetime.h"
+#include "engine/app/datetime.h"
 
 namespace pexo::update {
 

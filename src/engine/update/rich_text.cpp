@@ -1,9 +1,9 @@
-#include "update/rich_text.h"
+#include "engine/update/rich_text.h"
 
 #include <cctype>
 #include <vector>
 
-#include "app/text_codec.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo::update {
 namespace {

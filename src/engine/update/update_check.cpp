@@ -1,11 +1,11 @@
-#include "update/update_check.h"
+#include "engine/update/update_check.h"
 
 #include <system_error>
 
-#include "app/global.h"
-#include "data/file_io.h"
-#include "update/update_paths.h"
-#include "update/zip_archive.h"
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/update/update_paths.h"
+#include "engine/update/zip_archive.h"
 
 namespace pexo::update {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/datetime.h"
-#include "update/download.h"
-#include "update/manifest.h"
+#include "engine/app/datetime.h"
+#include "engine/update/download.h"
+#include "engine/update/manifest.h"
 
 namespace pexo::update {
 

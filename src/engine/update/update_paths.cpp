@@ -1,10 +1,10 @@
-#include "update/update_paths.h"
+#include "engine/update/update_paths.h"
 
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-#include "app/global.h"
+#include "engine/app/global.h"
 
 namespace pexo::update {
 namespace {

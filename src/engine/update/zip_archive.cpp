@@ -1,13 +1,13 @@
-#include "update/zip_archive.h"
+#include "engine/update/zip_archive.h"
 
 #include <zip.h>
 
 #include <memory>
 #include <system_error>
 
-#include "app/shared_library.h"
-#include "data/file_io.h"
-#include "update/update_paths.h"
+#include "engine/data/file_io.h"
+#include "engine/update/update_paths.h"
+#include "engine/app/shared_library.h"
 
 namespace pexo::update {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/record_io.h"
+#include "engine/data/record_io.h"
 
 namespace pexo::update {
 

@@ -1,4 +1,4 @@
-#include "windows/help_binding.h"
+#include "engine/windows/help_binding.h"
 
 namespace pexo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "data/settings_store.h"
+#include "engine/data/settings_store.h"
 
 extern "C" {
 // 1 when the library is initialised.

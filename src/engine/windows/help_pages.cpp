@@ -1,12 +1,12 @@
-#include "windows/help_pages.h"
+#include "engine/windows/help_pages.h"
 
 #include <algorithm>
 #include <set>
 
-#include "app/global.h"
-#include "app/text_codec.h"
-#include "data/file_io.h"
-#include "language/language.h"
+#include "engine/app/global.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
+#include "engine/language/language.h"
 
 namespace pexo {
 namespace {

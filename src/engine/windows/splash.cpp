@@ -1,6 +1,6 @@
-#include "windows/splash.h"
+#include "engine/windows/splash.h"
 
-#include "app/global.h"
+#include "engine/app/global.h"
 
 namespace pexo {
 

@@ -1,8 +1,8 @@
-#include "windows/version.h"
+#include "engine/windows/version.h"
 
 #include <charconv>
 
-#include "app/global.h"
+#include "engine/app/global.h"
 
 namespace pexo {
 

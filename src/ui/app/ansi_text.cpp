@@ -1,12 +1,12 @@
-#include "app/ansi_text.h"
+#include "ui/app/ansi_text.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 
-#include "app/app_context.h"
-#include "app/text_codec.h"
+#include "ui/app/qt_text.h"
+#include "engine/app/text_codec.h"
 
 namespace pexo::ui {
 

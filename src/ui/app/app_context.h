@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "core/game.h"
+#include "engine/app/clock.h"
+#include "engine/app/global.h"
+#include "engine/core/game.h"
 
 class QWidget;
 
@@ -64,8 +64,5 @@ inline char UserDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
   return point.size() == 1 && point.at(0).unicode() < 0x80 ? static_cast<char>(point.at(0).unicode()) : '.';
 }
-
-inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace pexo::ui

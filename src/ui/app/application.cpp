@@ -1,6 +1,6 @@
-#include "app/application.h"
+#include "ui/app/application.h"
 
-#include "errors/exception_handler.h"
+#include "ui/errors/exception_handler.h"
 
 namespace pexo::ui {
 

@@ -1,4 +1,4 @@
-#include "app/artwork.h"
+#include "ui/app/artwork.h"
 
 namespace pexo::ui {
 

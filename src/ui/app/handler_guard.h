@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "errors/exception_handler.h"
+#include "ui/errors/exception_handler.h"
 
 namespace pexo::ui {
 

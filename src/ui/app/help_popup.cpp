@@ -1,4 +1,4 @@
-#include "app/help_popup.h"
+#include "ui/app/help_popup.h"
 
 #include <QAction>
 #include <QMenu>

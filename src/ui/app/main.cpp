@@ -2,14 +2,14 @@
 // program, the event loop and the orderly end.
 #include <QApplication>
 
-#include "app/application.h"
-#include "app/artwork.h"
-#include "app/fonts.h"
-#include "app/global.h"
-#include "app/start_up.h"
-#include "app/termination_signals.h"
-#include "app/text_codec.h"
-#include "errors/exception_handler.h"
+#include "ui/app/application.h"
+#include "ui/app/artwork.h"
+#include "ui/app/fonts.h"
+#include "engine/app/global.h"
+#include "ui/app/start_up.h"
+#include "ui/app/termination_signals.h"
+#include "engine/app/text_codec.h"
+#include "ui/errors/exception_handler.h"
 
 using namespace pexo;
 using namespace pexo::ui;

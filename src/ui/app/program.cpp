@@ -1,21 +1,22 @@
-#include "app/program.h"
+#include "ui/app/program.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/handler_guard.h"
-#include "core/main_f.h"
-#include "data/file_io.h"
-#include "data/history.h"
-#include "data/hry_f.h"
-#include "data/konfiguracia_f.h"
-#include "language/qt_translations.h"
-#include "language/translate_window.h"
-#include "update/hash_cache.h"
-#include "update/manifest.h"
-#include "update/nova_verzia_u.h"
-#include "windows/about_f.h"
-#include "windows/help_library.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/qt_text.h"
+#include "ui/core/main_f.h"
+#include "engine/data/file_io.h"
+#include "engine/data/history.h"
+#include "ui/data/hry_f.h"
+#include "ui/data/konfiguracia_f.h"
+#include "ui/language/qt_translations.h"
+#include "ui/language/translate_window.h"
+#include "engine/update/hash_cache.h"
+#include "engine/update/manifest.h"
+#include "ui/update/nova_verzia_u.h"
+#include "ui/windows/about_f.h"
+#include "ui/windows/help_library.h"
 
 namespace pexo::ui {
 

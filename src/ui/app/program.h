@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_context.h"
-#include "data/square_register.h"
-#include "language/language.h"
+#include "ui/app/app_context.h"
+#include "engine/data/square_register.h"
+#include "engine/language/language.h"
 
 namespace pexo::ui {
 

@@ -1,4 +1,4 @@
-#include "app/start_up.h"
+#include "ui/app/start_up.h"
 
 #include <QMessageBox>
 #include <QCoreApplication>
@@ -6,15 +6,16 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/app_context.h"
-#include "app/global.h"
-#include "app/handler_guard.h"
-#include "app/program.h"
-#include "app/x11_window.h"
-#include "core/main_f.h"
-#include "gametypes/definition_scan.h"
-#include "language/language.h"
-#include "windows/splash_f.h"
+#include "ui/app/app_context.h"
+#include "ui/app/qt_text.h"
+#include "engine/app/global.h"
+#include "ui/app/program.h"
+#include "ui/app/x11_window.h"
+#include "ui/core/main_f.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/language/language.h"
+#include "ui/windows/splash_f.h"
+#include "ui/app/handler_guard.h"
 
 namespace pexo::ui {
 namespace {

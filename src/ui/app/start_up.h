@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/clock.h"
-#include "app/single_instance.h"
+#include "engine/app/clock.h"
+#include "engine/app/single_instance.h"
 
 namespace pexo::ui {
 

@@ -1,4 +1,4 @@
-#include "app/x11_window.h"
+#include "ui/app/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

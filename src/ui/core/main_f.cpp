@@ -1,4 +1,4 @@
-#include "core/main_f.h"
+#include "ui/core/main_f.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -28,33 +27,30 @@
 #include <QTextOption>
 #include <QTimer>
 
-#include "app/ansi_text.h"
-#include "app/fonts.h"
-#include "app/handler_guard.h"
-#include "app/help_popup.h"
-#include "core/riesenie5x5_f.h"
-#include "core/shape.h"
-#include "app/text_codec.h"
-#include "data/game_state.h"
-#include "data/marks_file.h"
-#include "gametypes/definition_scan.h"
-#include "gametypes/game_definition.h"
-#include "language/translate_window.h"
-#include "language/language_menu.h"
-#include "language/menu_accelerators.h"
-#include "language/qt_translations.h"
-#include "language/language.h"
-#include "windows/pausicka_f.h"
-#include "windows/web_page.h"
+#include "ui/app/ansi_text.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "ui/core/board_layout.h"
+#include "ui/core/riesenie5x5_f.h"
+#include "ui/core/shape.h"
+#include "engine/app/text_codec.h"
+#include "engine/data/game_state.h"
+#include "engine/data/marks_file.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
+#include "ui/language/translate_window.h"
+#include "engine/language/language_menu.h"
+#include "ui/language/qt_translations.h"
+#include "engine/language/language.h"
+#include "ui/windows/pausicka_f.h"
+#include "ui/windows/web_page.h"
+#include "ui/language/menu_accelerators.h"
 
 namespace pexo::ui {
 namespace {
 
-// Geometry of the board page, in client pixels.
-constexpr std::array<int, 5> kCellX = {48, 101, 156, 211, 265};
-constexpr std::array<int, 5> kCellW = {49, 51, 51, 50, 52};
-constexpr std::array<int, 5> kCellY = {70, 117, 165, 212, 259};
-constexpr std::array<int, 5> kCellH = {42, 43, 42, 43, 43};
 constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
     "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
 
@@ -121,7 +117,7 @@ TForm_riesenie5x5* TForm_main::solutionWindow() {
 }
 
 TForm_pauzicka* TForm_main::pauseWindow() {
-  if (!pause_) pause_ = new TForm_pauzicka(context_, this);
+  if (!pause_) pause_ = new TForm_pauzicka(*context_.clock, context_.translate, this);
   return pause_;
 }
 
@@ -152,83 +148,58 @@ void TForm_main::createBoard() {
   bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   bevel->setGeometry(3, 31, 361, 302);
 
-  // Inside the outline the board is white, so the narrow gaps between the
-  // digit boxes and the grid lines read as part of the cells.
-  auto* paper = new Shape(Shape::Kind::Filled, 0, page, palette().color(QPalette::Base));
-  paper->setGeometry(47, 69, 271, 234);
-
-  auto* outline = new Shape(Shape::Kind::Outline, 2, page);
-  outline->setObjectName(QStringLiteral("Shape1"));
-  outline->setGeometry(47, 69, 271, 234);
-
-  // Thin lines between the cells: verticals Shape2..5, horizontals Shape6..9.
-  const QColor thin(0x80, 0x80, 0x80);
-  const std::array<int, 4> vx = {100, 154, 209, 263};
-  const std::array<int, 4> hy = {115, 162, 209, 256};
-  for (int i = 0; i < 4; ++i) {
-    auto* v = new Shape(Shape::Kind::Filled, 1, page, thin);
-    v->setObjectName(QStringLiteral("Shape%1").arg(2 + i));
-    v->setGeometry(vx[static_cast<std::size_t>(i)], 69, 1, 233);
-    auto* h = new Shape(Shape::Kind::Filled, 1, page, thin);
-    h->setObjectName(QStringLiteral("Shape%1").arg(6 + i));
-    h->setGeometry(47, hy[static_cast<std::size_t>(i)], 270, 1);
+  // The cells inside the outline and the thin lines between them (verticals
+  // Shape2..5, horizontals Shape6..9).
+  const CellGrid grid =
+      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QStringLiteral("#6d6d6d"), true);
+  for (int i = 0; i < kCellCount; ++i) {
+    const int code = CodeOfIndex(i);
+    QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
+    cell->setEnabled(false);
+    // The digit highlight, revealed cells included.
+    cell->setStyleSheet(cell->styleSheet() +
+                        QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
+                                       " { color: #1560bd; }"));
+    cell->installEventFilter(this);
+    connect(cell, &QLineEdit::textEdited, this,
+            Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
+    cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+    // The pencil marks, small in the cell's top left corner.
+    auto* marks = new QLabel(cell);
+    marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
+    marks->setFont(PixelFont(11, false));
+    marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
+    marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    marks->setWordWrap(true);
+    marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
+    marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    marks->hide();
+    marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
   }
 
-  StyleCellBoxes(page, QStringLiteral("#6d6d6d"));
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), this);
-  for (int r = 1; r <= 5; ++r)
-    for (int c = 1; c <= 5; ++c) {
-      const int code = CellCode(r, c);
-      QLineEdit* cell = MakeCellBox(page, QStringLiteral("M1_R"), code, 39);
-      cell->setValidator(digits);
-      cell->setGeometry(kCellX[static_cast<std::size_t>(c - 1)], kCellY[static_cast<std::size_t>(r - 1)],
-                        kCellW[static_cast<std::size_t>(c - 1)], kCellH[static_cast<std::size_t>(r - 1)]);
-      cell->setEnabled(false);
-      // The digit highlight, revealed cells included.
-      cell->setStyleSheet(cell->styleSheet() +
-                          QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
-                                         " { color: #1560bd; }"));
-      cell->installEventFilter(this);
-      connect(cell, &QLineEdit::textEdited, this,
-              Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
-      cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
-      // The pencil marks, small in the cell's top left corner.
-      auto* marks = new QLabel(cell);
-      marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
-      marks->setFont(PixelFont(11, false));
-      marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
-      marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      marks->setWordWrap(true);
-      marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
-      marks->setAttribute(Qt::WA_TransparentForMouseEvents);
-      marks->hide();
-      marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
-    }
-
-  // Wall segments: the engine knows which segment sits where.
+  // Wall segments: the engine names them, the board layout places them.
   for (const WallShape& place : WallShapes()) {
     auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page);
     wall->setObjectName(ToQString(place.name));
     wall->setTag(place.tag);
-    wall->setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+    wall->setGeometry(WallRect(place));
     wall->hide();
     walls_[wall->objectName()] = wall;
   }
   // The outline stays visible around the cells at the board's edge.
-  outline->raise();
+  grid.outline->raise();
 
-  auto addSumLabel = [&](std::string_view name, int x, int y) {
+  auto addSumLabel = [&](std::string_view name, const QRect& place) {
     auto* label = new QLabel(QStringLiteral("00"), page);
     label->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     label->setFont(PixelFont(21, true));
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(x, y, 34, 25);
+    label->setGeometry(place);
     label->hide();
     sumLabels_[label->objectName()] = label;
   };
-  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, place.rect.x, place.rect.y);
-  addSumLabel(kDiagonal1Label, 8, 31);
-  addSumLabel(kDiagonal2Label, 333, 31);
+  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
+  for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label}) addSumLabel(diagonal, DiagonalLabelRect(diagonal));
 
   Label39 = MakeLabel(page, "Label39", QStringLiteral("0.00 %"), 16, 358, 16, false);
   Label39->setFixedWidth(200);
@@ -564,6 +535,7 @@ void TForm_main::hideSolution() {
 void TForm_main::buildGameTypeMenu() {
   const std::vector<GameTypeItem> items = ScanDefinitionFolder(context_.programFolder / folders::Def);
   QAction* last = nullptr;
+  const GameDefinition* lastRead = nullptr;
   for (const GameTypeItem& found : items) {
     QAction* item = TypHry->addAction(ToQString(found.name));
     item->setCheckable(true);
@@ -572,14 +544,15 @@ void TForm_main::buildGameTypeMenu() {
     gameTypeGroup_->addAction(item);
     connect(item, &QAction::triggered, this, Guarded([this, item] { x1Click(item); }));
     last = item;
+    lastRead = &found.definition;
   }
   if (last)
-    x1Click(last);
+    x1Click(last, lastRead);
   else
     message(text_id::NoGameTypes, text_id::NoGameTypesCaption, QMessageBox::Warning);
 }
 
-void TForm_main::x1Click(QAction* item) {
+void TForm_main::x1Click(QAction* item, const GameDefinition* scanned) {
   QAction* previous = appliedType_;
   auto keepPrevious = [&] {
     if (previous)
@@ -587,31 +560,20 @@ void TForm_main::x1Click(QAction* item) {
     else
       item->setChecked(false);
   };
-  if (game_.GameRunning()) {
-    keepPrevious();
-    return;
-  }
   const std::filesystem::path path =
       context_.programFolder / folders::Def / ToStdString(item->data().toString());
-  const std::optional<GameDefinition> definition = ReadGameDefinition(path);
-  if (!definition) {
-    game_.GameTypeFailed();
+  const GameTypeLoad load = scanned ? game_.LoadGameType(*scanned, path) : game_.LoadGameType(path);
+  if (load != GameTypeLoad::Loaded) {
     keepPrevious();
-    if (isVisible()) message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
+    if (load == GameTypeLoad::Unreadable && isVisible())
+      message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
     return;
   }
-  const BoardDressing dressing = DressBoard(*definition);
-  GameTypeSetup setup;
-  setup.name = definition->name;
-  setup.gameTypeId = definition->gameTypeId;
-  setup.definitionPath = path.string();
-  setup.rules = ToPuzzleRules(*definition);
-  setup.difficultyTags = dressing.difficultyTags;
-  game_.ApplyGameType(std::move(setup));
   appliedType_ = item;
   item->setChecked(true);
   setWindowTitle(ToQString(game_.WindowCaption()));
 
+  const BoardDressing& dressing = game_.Dressing();
   for (const LabelDressing& label : dressing.sideLabels) {
     QLabel* control = sumLabels_.at(QString::fromLatin1(label.name.data(), static_cast<qsizetype>(label.name.size())));
     control->setVisible(label.visible);
@@ -699,10 +661,7 @@ void TForm_main::OfferToSave() {
   if (!game_.GameModified()) return;
   const auto answer = QMessageBox::question(this, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
                                             QMessageBox::Yes | QMessageBox::No);
-  if (answer == QMessageBox::Yes) {
-    Ulozithru31Click();
-    game_.SetGameModified(false);
-  }
+  if (answer == QMessageBox::Yes) Ulozithru31Click();
 }
 
 void TForm_main::Novahra21Click() {
@@ -870,9 +829,7 @@ void TForm_main::Ulozithru31Click() {
   refreshStatus();
 
   const std::filesystem::path folder = context_.programFolder / folders::Sav;
-  const std::filesystem::path proposed =
-      ProposedSaveName(game_.State().SavePath(), folder, game_.GameType().name, game_.PlayerName(),
-                       context_.clock->TickCount());
+  const std::filesystem::path proposed = game_.ProposedSavePath(folder, context_.clock->TickCount());
   QFileDialog SD1(this, QString(), ToQString(folder.string()), QStringLiteral("(*.sav)"));
   SD1.setObjectName(QStringLiteral("SD1"));
   SD1.setOption(QFileDialog::DontUseNativeDialog);
@@ -881,13 +838,10 @@ void TForm_main::Ulozithru31Click() {
   // A typed name without an extension is saved as .sav, so the open dialog lists it.
   SD1.setDefaultSuffix(QStringLiteral("sav"));
   SD1.selectFile(ToQString(proposed.string()));
-  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty()) {
-    const std::string path = Utf8Left(ToStdString(SD1.selectedFiles().constFirst()), kSavedPathCapacity);
-    game_.State().SetSavePath(path);
-    WriteGameFile(path, game_.State());
-    WriteMarksFile(path, game_.Marks());
-  }
-  game_.SetGameModified(false);
+  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty())
+    game_.SaveTo(ToStdString(SD1.selectedFiles().constFirst()));
+  else
+    game_.Saved(std::nullopt);
 }
 
 void TForm_main::Nacitathru41Click() {
@@ -896,8 +850,8 @@ void TForm_main::Nacitathru41Click() {
   hideSolution();
 
   const QString argument = context_.commandLineArgument;
-  const bool pending = !argument.isEmpty() && argument.toUpper().endsWith(QStringLiteral(".SAV")) &&
-                       !commandLineGameLoaded_;
+  const bool named = IsSavedGameName(ToStdString(argument));
+  const bool pending = named && !commandLineGameLoaded_;
   QString path = pending ? argument : QString();
   if (path.isEmpty()) {
     const QString folder = ToQString((context_.programFolder / folders::Sav).string());
@@ -906,7 +860,7 @@ void TForm_main::Nacitathru41Click() {
     OD1.setOption(QFileDialog::DontUseNativeDialog);
     OD1.setAcceptMode(QFileDialog::AcceptOpen);
     OD1.setFileMode(QFileDialog::ExistingFile);
-    if (argument.toUpper().endsWith(QStringLiteral(".SAV"))) OD1.selectFile(argument);
+    if (named) OD1.selectFile(argument);
     if (OD1.exec() != QDialog::Accepted || OD1.selectedFiles().isEmpty()) return;
     path = OD1.selectedFiles().constFirst();
   }
@@ -914,27 +868,25 @@ void TForm_main::Nacitathru41Click() {
   // The file is read and checked in a record of its own; the game in
   // progress changes only once everything needed to take it over is there.
   const GameFileResult read = ReadGameFile(ToStdString(path));
-  if (read.status != GameFileStatus::Loaded) {
+  if (!read) {
     message(text_id::NotASavedGame, text_id::NotASavedGameCaption, QMessageBox::Critical);
     return;
   }
-  // Saved games may come from another machine: the definition is looked up
-  // by its file name in our DEF folder.
-  const std::string definition = read.state.DefinitionPath();
-  const std::string fileName = definition.substr(definition.find_last_of("/\\") + 1);
-  QAction* item = nullptr;
-  for (QAction* candidate : gameTypeGroup_->actions())
-    if (candidate->data().toString().compare(ToQString(fileName), Qt::CaseInsensitive) == 0) item = candidate;
-  if (!item || fileName.empty() ||
-      !std::filesystem::exists(context_.programFolder / folders::Def / ToStdString(item->data().toString()))) {
+  const QList<QAction*> items = gameTypeGroup_->actions();
+  std::vector<std::string> listed;
+  for (const QAction* candidate : items) listed.push_back(ToStdString(candidate->data().toString()));
+  const std::optional<std::size_t> found =
+      FindSavedGameType(read->DefinitionPath(), listed, context_.programFolder / folders::Def);
+  if (!found) {
     message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
     return;
   }
+  QAction* item = items[static_cast<qsizetype>(*found)];
   x1Click(item);
   if (appliedType_ != item || game_.DefinitionPath().empty()) return;
 
-  Memo2->setPlainText(ToQString(read.state.NotesText()));
-  game_.TakeOverSaved(read.state);
+  Memo2->setPlainText(ToQString(read->NotesText()));
+  game_.TakeOverSaved(*read);
   game_.SetMarks(ReadMarksFile(ToStdString(path)));
   refreshAll();
 }
@@ -948,7 +900,7 @@ void TForm_main::changeEvent(QEvent* event) {
 void TForm_main::Timer4Timer() {
   Timer4->stop();
   const QString argument = context_.commandLineArgument;
-  if (!argument.toUpper().endsWith(QStringLiteral(".SAV")) || commandLineGameLoaded_) return;
+  if (!IsSavedGameName(ToStdString(argument)) || commandLineGameLoaded_) return;
   Nacitathru41Click();
   commandLineGameLoaded_ = true;
 }

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "app/app_context.h"
-#include "core/game.h"
+#include "ui/app/app_context.h"
+#include "engine/core/game.h"
 
 class QAction;
 class QActionGroup;
@@ -52,8 +52,9 @@ class TForm_main : public QMainWindow {
   void Timer1Timer();
   void Timer2Timer();
   void Timer3Timer();
-  // Applies the game type of a `TypHry` item.
-  void x1Click(QAction* item);
+  // Applies the game type of a `TypHry` item: the record the DEF scan read
+  // when given, else the item's file read again.
+  void x1Click(QAction* item, const GameDefinition* scanned = nullptr);
   void Ulozithru31Click();
   void Nacitathru41Click();
   void Timer4Timer();

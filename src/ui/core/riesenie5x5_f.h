@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "core/board.h"
+#include "engine/core/board.h"
 
 class QLineEdit;
 

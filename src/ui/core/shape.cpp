@@ -1,4 +1,4 @@
-#include "core/shape.h"
+#include "ui/core/shape.h"
 
 #include <QPainter>
 

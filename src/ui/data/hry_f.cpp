@@ -1,4 +1,4 @@
-#include "data/hry_f.h"
+#include "ui/data/hry_f.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +18,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/app_context.h"
-#include "app/fonts.h"
-#include "app/handler_guard.h"
-#include "app/help_popup.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/history.h"
+#include "engine/data/history.h"
 
 class QComboBox;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "data/konfiguracia_f.h"
+#include "ui/data/konfiguracia_f.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,12 +10,13 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/ansi_text.h"
-#include "app/app_context.h"
-#include "app/fonts.h"
-#include "app/handler_guard.h"
-#include "app/help_popup.h"
-#include "data/file_io.h"
+#include "ui/app/ansi_text.h"
+#include "ui/app/app_context.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "engine/data/file_io.h"
 
 namespace pexo::ui {
 

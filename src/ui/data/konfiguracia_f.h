@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/datetime.h"
-#include "data/settings_store.h"
+#include "engine/app/datetime.h"
+#include "engine/data/settings_store.h"
 
 class QCheckBox;
 class QLabel;

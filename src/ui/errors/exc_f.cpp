@@ -1,4 +1,4 @@
-#include "errors/exc_f.h"
+#include "ui/errors/exc_f.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -16,11 +16,12 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/app_context.h"
-#include "app/global.h"
-#include "app/handler_guard.h"
-#include "errors/exception_handler.h"
-#include "errors/exception_log.h"
+#include "ui/app/app_context.h"
+#include "engine/app/global.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/qt_text.h"
+#include "ui/errors/exception_handler.h"
+#include "engine/errors/exception_log.h"
 
 namespace pexo::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "errors/exception_log.h"
-#include "errors/exception_report.h"
+#include "engine/errors/exception_log.h"
+#include "engine/errors/exception_report.h"
 
 class QFrame;
 class QPlainTextEdit;

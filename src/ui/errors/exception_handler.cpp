@@ -1,15 +1,15 @@
-#include "errors/exception_handler.h"
+#include "ui/errors/exception_handler.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_context.h"
-#include "app/global.h"
-#include "errors/exc_f.h"
-#include "errors/exception_report.h"
-#include "errors/stack_trace.h"
+#include "engine/app/global.h"
+#include "ui/app/qt_text.h"
+#include "ui/errors/exc_f.h"
+#include "engine/errors/exception_report.h"
+#include "engine/errors/stack_trace.h"
 
 namespace pexo::ui {
 namespace {

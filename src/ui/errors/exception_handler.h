@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/clock.h"
-#include "core/game.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
 
 namespace pexo::ui {
 

@@ -1,4 +1,4 @@
-#include "language/menu_accelerators.h"
+#include "ui/language/menu_accelerators.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "language/accelerators.h"
+#include "engine/language/accelerators.h"
 
 namespace pexo::ui {
 namespace {

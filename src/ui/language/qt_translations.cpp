@@ -1,10 +1,10 @@
-#include "language/qt_translations.h"
+#include "ui/language/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "language/language.h"
+#include "engine/language/language.h"
 
 namespace pexo::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "language/translate_window.h"
+#include "ui/language/translate_window.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <optional>
 
-#include "language/language.h"
+#include "engine/language/language.h"
 
 namespace pexo::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "update/nova_verzia_f.h"
+#include "ui/update/nova_verzia_f.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,10 +10,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/app_context.h"
-#include "app/fonts.h"
-#include "app/help_popup.h"
-#include "update/rich_text.h"
+#include "ui/app/fonts.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "engine/update/rich_text.h"
 
 namespace pexo::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "update/manifest.h"
+#include "engine/update/manifest.h"
 
 class QLabel;
 class QListWidget;

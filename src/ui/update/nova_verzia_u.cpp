@@ -1,4 +1,4 @@
-#include "update/nova_verzia_u.h"
+#include "ui/update/nova_verzia_u.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,10 +8,11 @@
 #include <QProcess>
 #include <QThread>
 
-#include "update/nova_verzia_f.h"
-#include "update/update_check.h"
-#include "update/update_paths.h"
-#include "windows/splash_f.h"
+#include "ui/app/qt_text.h"
+#include "ui/update/nova_verzia_f.h"
+#include "engine/update/update_check.h"
+#include "engine/update/update_paths.h"
+#include "ui/windows/splash_f.h"
 
 namespace pexo::ui {
 namespace {

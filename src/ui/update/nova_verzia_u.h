@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_context.h"
-#include "data/settings_store.h"
-#include "update/download.h"
-#include "update/update_check.h"
+#include "ui/app/app_context.h"
+#include "engine/data/settings_store.h"
+#include "engine/update/download.h"
+#include "engine/update/update_check.h"
 
 class QMainWindow;
 

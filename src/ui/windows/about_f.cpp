@@ -1,4 +1,4 @@
-#include "windows/about_f.h"
+#include "ui/windows/about_f.h"
 
 #include <QAction>
 #include <QFrame>
@@ -8,12 +8,13 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/app_context.h"
-#include "app/artwork.h"
-#include "app/fonts.h"
-#include "app/help_popup.h"
-#include "windows/version.h"
-#include "windows/web_page.h"
+#include "ui/app/artwork.h"
+#include "ui/app/fonts.h"
+#include "engine/app/global.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "engine/windows/version.h"
+#include "ui/windows/web_page.h"
 
 namespace pexo::ui {
 namespace {

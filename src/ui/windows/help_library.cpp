@@ -1,8 +1,8 @@
-#include "windows/help_library.h"
+#include "ui/windows/help_library.h"
 
 #include <QApplication>
 
-#include "app/app_context.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 

@@ -6,8 +6,8 @@
 #include <QLibrary>
 #include <filesystem>
 
-#include "data/settings_store.h"
-#include "windows/help_binding.h"
+#include "engine/data/settings_store.h"
+#include "engine/windows/help_binding.h"
 
 namespace pexo::ui {
 

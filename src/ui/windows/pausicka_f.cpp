@@ -1,4 +1,4 @@
-#include "windows/pausicka_f.h"
+#include "ui/windows/pausicka_f.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/fonts.h"
-#include "app/handler_guard.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 namespace {
@@ -36,8 +37,10 @@ QPixmap PausePicture(int size) {
 
 }  // namespace
 
-TForm_pauzicka::TForm_pauzicka(AppContext& context, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context) {
+TForm_pauzicka::TForm_pauzicka(const Clock& clock, std::function<void(QWidget*)> translate, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      clock_(clock),
+      translate_(std::move(translate)) {
   setObjectName(QStringLiteral("Form_pauzicka"));
   setFixedSize(256, 255);
   setWindowOpacity(251.0 / 255.0);
@@ -80,16 +83,16 @@ TForm_pauzicka::TForm_pauzicka(AppContext& context, QWidget* owner)
 void TForm_pauzicka::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   RunGuarded([this] {
-    if (!translated_ && context_.translate) context_.translate(this);
+    if (!translated_ && translate_) translate_(this);
     translated_ = true;
-    meter_.Begin(context_.clock->Now());
+    meter_.Begin(clock_.Now());
     Label1->clear();
     Timer1->start();
   });
 }
 
 void TForm_pauzicka::Timer1Timer() {
-  Label1->setText(ToQString(meter_.Tick(context_.clock->Now())));
+  Label1->setText(ToQString(meter_.Tick(clock_.Now())));
   Label1->repaint();
 }
 

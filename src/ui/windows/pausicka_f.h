@@ -3,9 +3,10 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
-#include "app/app_context.h"
-#include "core/game.h"
+#include "engine/app/clock.h"
+#include "engine/core/game.h"
 
 class QLabel;
 class QTimer;
@@ -16,7 +17,9 @@ class TForm_pauzicka : public QDialog {
   Q_OBJECT
 
  public:
-  TForm_pauzicka(AppContext& context, QWidget* owner);
+  // `translate` puts the window into the interface language when it is
+  // first shown.
+  TForm_pauzicka(const Clock& clock, std::function<void(QWidget*)> translate, QWidget* owner);
 
   // The pause length to take off the solving time: the one shown at the last
   // refresh.
@@ -29,7 +32,8 @@ class TForm_pauzicka : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  AppContext& context_;
+  const Clock& clock_;
+  std::function<void(QWidget*)> translate_;
   PauseMeter meter_;
   QLabel* Label1 = nullptr;
   QTimer* Timer1 = nullptr;

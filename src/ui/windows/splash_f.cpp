@@ -1,4 +1,4 @@
-#include "windows/splash_f.h"
+#include "ui/windows/splash_f.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,10 +9,11 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include "app/app_context.h"
-#include "app/artwork.h"
-#include "app/fonts.h"
-#include "windows/splash.h"
+#include "ui/app/app_context.h"
+#include "ui/app/artwork.h"
+#include "ui/app/fonts.h"
+#include "ui/app/qt_text.h"
+#include "engine/windows/splash.h"
 
 namespace pexo::ui {
 namespace {

@@ -1,9 +1,10 @@
-#include "windows/web_page.h"
+#include "ui/windows/web_page.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/app_context.h"
+#include "engine/app/global.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 
