@@ -27,28 +27,21 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   --gtest_filter=-Solver.AgreesWithTheBruteForceOnEveryShippedType:Deductions.FinishEverySingleSolutionPuzzleOfTheShippedTypes
 
 echo "== fuzzers of the readers of outside bytes, 10 seconds each"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPEXO_ENGINE_ONLY=ON -DPEXO_FUZZ=ON \
-  -DPEXO_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target pexo_fuzzers
+. tests/fuzz/lib.sh
+fuzz_build "$jobs"
 # Seeds are written fresh into a scratch folder, which the fuzzers also grow
 # their corpora in; a crashing input is kept in build-fuzz/fuzz-findings.
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
-./build-fuzz/tests/fuzz/fuzz_seeds "$fuzz_scratch"
-mkdir -p build-fuzz/fuzz-findings
-# The build names its fuzzers; one without seeds starts from an empty corpus.
-fuzzers=$(cat build-fuzz/fuzzers.list)
-[ -n "$fuzzers" ] || { echo "build-fuzz/fuzzers.list names no fuzzer" >&2; exit 1; }
+fuzz_seeds "$fuzz_scratch"
+fuzzers=$(fuzz_names)
 for name in $fuzzers; do
-  corpus="$fuzz_scratch/$name"
-  mkdir -p "$corpus"
-  if ! ./build-fuzz/tests/fuzz/fuzz_"$name" "$corpus" -max_total_time=10 -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix=build-fuzz/fuzz-findings/"$name"- -print_final_stats=1 >"$fuzz_scratch/$name.log" 2>&1; then
+  if ! fuzz_run "$name" "$fuzz_scratch" 10 "$fuzz_scratch/$name.log"; then
     tail -n 60 "$fuzz_scratch/$name.log"
-    echo "fuzz_$name failed; the input is in build-fuzz/fuzz-findings" >&2
+    echo "fuzz_$name failed; the input is in $fuzz_findings" >&2
     exit 1
   fi
-  echo "-- fuzz_$name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_scratch/$name.log") inputs"
+  echo "-- fuzz_$name: $(fuzz_executions "$fuzz_scratch/$name.log") inputs"
 done
 
 echo "== benchmarks, each run briefly once so that their checks of results count"

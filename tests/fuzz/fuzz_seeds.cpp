@@ -12,6 +12,18 @@
 #include <vector>
 
 #include "engine/app/clock.h"
+#include "engine/app/text_codec.h"
+#include "engine/core/game.h"
+#include "engine/core/latin_square.h"
+#include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/game_state.h"
+#include "engine/data/history.h"
+#include "engine/data/marks_file.h"
+#include "engine/data/settings_store.h"
+#include "engine/data/square_register.h"
+#include "engine/data/streams.h"
+#include "engine/app/clock.h"
 #include "engine/core/game.h"
 #include "engine/core/latin_square.h"
 #include "engine/data/definition_container.h"
@@ -133,22 +145,84 @@ void LanguageSeeds(SeedWriter& out, const fs::path& assets) {
           std::string_view("[text]\r\n0 = \"Hra\"\r\n1='x'\r\n[sign\r\nsign=00\r\n[Sign]\r\nSIGN=\xC8\r\n"));
 }
 
+// Text in UTF-16LE without a byte order mark, to follow a manifest.
+Bytes Utf16Bytes(std::string_view text) {
+  Bytes bytes;
+  for (char16_t unit : Utf8ToUtf16(text)) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
 void UpdateSeeds(SeedWriter& out, const fs::path& scratch) {
   update::Manifest manifest;
   manifest.info.verInf = "Nová verzia";
+  manifest.info.verRel = 3;
+  manifest.info.verMin = 0x20;
   manifest.files = {{"pexo_oxep", std::string(32, 'A'), true, "Program"},
                     {"INI\\texty_eng.ini", "", false, ""},
+                    {"DEF\\kriz.df5", std::string(32, 'C'), false, "Kríž"},
+                    {"HLP/help_svk.ths", std::string(32, 'D'), false, ""},
                     {"..\\x.ini", std::string(32, 'B'), false, ""}};
   const Bytes text = update::ManifestText(manifest);
-  out.PutMode("update", "manifest", 0, text);
+  out.Put("manifest", "upd.ini", text);
+  // The same manifest with what the program holds: cached and local hashes
+  // and a declined file.
+  Bytes held = text;
+  const Bytes extra = Utf16Bytes(
+      "[cache]\r\n1=pexo_oxep;" + std::string(32, 'A') + "\r\n2=texty_eng.ini;0123\r\n"
+      "[refused]\r\n1=HLP/HELP_SVK.THS\r\n"
+      "[local]\r\nDEF\\kriz.df5=" + std::string(32, 'E') + "\r\nINI\\texty_eng.ini=-\r\n");
+  held.insert(held.end(), extra.begin(), extra.end());
+  out.Put("manifest", "upd_held.ini", held);
+
+  // Archives as the publishing tool writes them, one for each entry the
+  // fuzzer asks for, and one whose entry is above the small size limit.
   const fs::path zip = scratch / "upd.zip";
-  update::WriteZipArchive(zip, {{"upd.ini", text}, {"../upd.ini", text}});
-  out.PutMode("update", "archive", 1, *ReadWholeFile(zip, 1 << 20));
-  fs::remove(zip);
+  auto archive = [&](const std::string& name, std::uint8_t mode,
+                     const std::vector<std::pair<std::string, Bytes>>& entries) {
+    update::WriteZipArchive(zip, entries);
+    out.PutMode("zip_entry", name, mode, *ReadWholeFile(zip, 1 << 20));
+    fs::remove(zip);
+  };
   const std::string rtf = update::TextToRtf("Novinky:\nČaj {a} \\ b") + "{\\fonttbl{\\f0 Arial;}}\\b x\\'e8\\u268?";
-  out.PutMode("update", "notes", 2, Bytes(rtf.begin(), rtf.end()));
-  const std::string list = "pexo_oxep\r\nINI\\texty_eng.ini\r\n\r\n";
-  out.PutMode("update", "list", 3, Bytes(list.begin(), list.end()));
+  archive("manifest.zip", 0, {{"upd.ini", text}, {"../upd.ini", text}});
+  archive("notes.zip", 1, {{"updi.rtf", Bytes(rtf.begin(), rtf.end())}});
+  archive("program.zip", 2, {{"pexo_oxep", Bytes(300, 0x7F)}, {"upd.ini", {}}});
+  archive("large.zip", 4, {{"upd.ini", text}});
+
+  out.Put("rich_text", "notes.rtf", rtf);
+  out.Put("rich_text", "styled.rtf",
+          std::string_view("{\\rtf1\\ansi\\ansicpg1250{\\*\\generator x}{\\colortbl;\\red0;}\\uc2\\u-3913??"
+                           "{\\i\\ul kurz\\ulnone\\b0}\\plain\\tab\\line\\~\\{\\}\\par}"));
+
+  const fs::path list = scratch / "update.dat";
+  update::WriteUpdateList(list, {"pexo_oxep", "INI\\texty_eng.ini", "DEF/Kríž.df5"});
+  out.Put("update_list", "update.dat", *ReadWholeFile(list, 1 << 20));
+  fs::remove(list);
+  out.Put("update_list", "odd.dat", std::string_view("\r\n..\\x\nINI\\\r\nC:\\a\n\xC8\x8A\n"));
+}
+
+void HelpSeeds(SeedWriter& out, const fs::path& assets) {
+  for (const char* code : {"svk", "eng"})
+    out.Put("help_pages", std::string("help_") + code + ".ths", ReadText(assets / "help" / (std::string(code) + ".txt")));
+  out.Put("help_pages", "small.ths",
+          std::string_view("; comment\r\n[words]\r\ntitle=Pomoc\r\nback=Späť\r\n[page 0] Obsah\r\n"
+                           "## Hra\r\n- **tučné** [odkaz](3)\r\n- [web](https://example.org/?a=1&b=\"2\")\r\n\r\n"
+                           "Odsek\r\npokračuje [zlý](x) **\r\n[page 3]\r\n[page 3] Znova\r\n[page x] Zlá\r\n"));
+}
+
+void MarksSeeds(SeedWriter& out, const fs::path& scratch) {
+  MarkGrid marks{};
+  marks[0] = 0x3FE;
+  marks[7] = 1u << 3;
+  marks[24] = (1u << 1) | (1u << 5);
+  const fs::path saved = scratch / "game.sav";
+  WriteMarksFile(saved, marks);
+  out.Put("marks", "game.sav.marks", *ReadWholeFile(MarksFilePath(saved), 1 << 20));
+  fs::remove(MarksFilePath(saved));
+  out.Put("marks", "unix.marks", std::string_view("PEXO-MARKS 1\n1;;;;;;;;;;;;;;;;;;;;;;;;9\n\n"));
 }
 
 void SavedGameSeeds(SeedWriter& out, const GameDefinition& definition) {
@@ -204,6 +278,8 @@ int main(int argc, char** argv) {
     SavedGameSeeds(out, definitions.front());
     HistorySeeds(out);
     UpdateSeeds(out, fs::path(argv[1]));
+    HelpSeeds(out, assets);
+    MarksSeeds(out, fs::path(argv[1]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
     return 1;

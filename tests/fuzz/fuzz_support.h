@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "engine/data/definition_container.h"
 #include "engine/data/file_io.h"
@@ -42,9 +45,13 @@ inline Input SplitInput(const std::uint8_t* data, std::size_t size) {
   return {data[0], Bytes(data + 1, data + size)};
 }
 
-// A scratch folder for the whole fuzzer process, removed at exit.
+// A scratch folder for the whole fuzzer process, removed at exit. It lies in
+// memory where the system offers a place, since the engine syncs every file
+// it writes to the disk, which would slow the readers of files tenfold.
 inline test::TempDir& Scratch() {
-  static test::TempDir folder;
+  static test::TempDir folder(std::filesystem::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
+                                  ? std::filesystem::path("/dev/shm")
+                                  : std::filesystem::temp_directory_path());
   return folder;
 }
 
@@ -53,6 +60,29 @@ inline std::filesystem::path PutFile(const std::filesystem::path& path, std::spa
   std::filesystem::create_directories(path.parent_path());
   WriteFileReplacing(path, data);
   return path;
+}
+
+// Whether every "<" of `html` opens one of the `tags` ("<b>", "</p>", ...) or
+// a link "<a href=\"...\">" whose address holds no "<" or quote: text read
+// from a file must come out escaped, never as markup of its own.
+inline bool OnlyKnownMarkup(std::string_view html, std::initializer_list<std::string_view> tags) {
+  constexpr std::string_view kLink = "<a href=\"";
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    const std::string_view rest = html.substr(at);
+    bool known = false;
+    for (std::string_view tag : tags) known = known || rest.substr(0, tag.size()) == tag;
+    if (!known && rest.substr(0, kLink.size()) == kLink) {
+      const std::size_t end = rest.find("\">", kLink.size());
+      known = end != std::string_view::npos &&
+              rest.substr(kLink.size(), end - kLink.size()).find_first_of("<\"") == std::string_view::npos;
+    }
+    if (!known) return false;
+  }
+  return true;
+}
+
+inline std::string_view AsText(std::span<const std::uint8_t> bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace pexo::fuzz

@@ -304,6 +304,22 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   EXPECT_EQ(items[2].tag, 3);  // the low 32 bits
   EXPECT_EQ(items[2].definition.gameTypeId, 0x7FFFFFFF00000003LL);
   EXPECT_EQ(items[2].definition.name, "Tretí");
+
+  // The start's check reads the same files once: the damaged payloads stop
+  // it; without them it gives the menu the very items of the scan.
+  EXPECT_ANY_THROW(CheckDefinitionsAtStart(p));
+  std::filesystem::remove(p / "d_zly.df5");
+  std::filesystem::remove(p / "e_kratky.df5");
+  int listed = 0;
+  const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart(p, [&listed] { ++listed; });
+  EXPECT_EQ(listed, 1);
+  ASSERT_EQ(checked.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(checked[i].fileName, items[i].fileName);
+    EXPECT_EQ(checked[i].name, items[i].name);
+    EXPECT_EQ(checked[i].tag, items[i].tag);
+    EXPECT_EQ(checked[i].definition.gameTypeId, items[i].definition.gameTypeId);
+  }
 }
 
 TEST(DefinitionScan, MissingOrEmptyFolderGivesNoItems) {

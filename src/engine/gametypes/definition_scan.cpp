@@ -43,13 +43,28 @@ std::vector<std::string> DefinitionFileNames(const std::filesystem::path& folder
   return names;
 }
 
+GameTypeItem ItemOf(const std::string& fileName, GameDefinition definition) {
+  GameTypeItem item;
+  item.name = definition.name;
+  item.fileName = fileName;
+  item.tag = GameTypeTag(definition.gameTypeId);
+  item.definition = std::move(definition);
+  return item;
+}
+
 }  // namespace
 
-void CheckDefinitionsAtStart(const std::filesystem::path& folder, const std::function<void()>& listed) {
+std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder,
+                                                  const std::function<void()>& listed) {
   const std::vector<std::string> names = DefinitionFileNames(folder);
   if (listed) listed();
-  DefinitionBytes record{};
-  for (const std::string& name : names) ReadDefinitionFile(folder / name, record);
+  std::vector<GameTypeItem> items;
+  for (const std::string& name : names)
+    if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
+      items.push_back(ItemOf(name, GameDefinition::FromRecord(*record)));
+  std::sort(items.begin(), items.end(),
+            [](const GameTypeItem& a, const GameTypeItem& b) { return ListingOrder(a.fileName, b.fileName); });
+  return items;
 }
 
 std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, const std::vector<std::string>& listed,
@@ -70,14 +85,8 @@ std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& fold
 
   std::vector<GameTypeItem> items;
   for (const std::string& name : names) {
-    std::optional<GameDefinition> definition = ReadGameDefinition(folder / name);
-    if (!definition) continue;
-    GameTypeItem item;
-    item.name = definition->name;
-    item.fileName = name;
-    item.tag = GameTypeTag(definition->gameTypeId);
-    item.definition = std::move(*definition);
-    items.push_back(std::move(item));
+    ReadResult<GameDefinition> definition = ReadGameDefinition(folder / name);
+    if (definition) items.push_back(ItemOf(name, std::move(*definition)));
   }
   return items;
 }

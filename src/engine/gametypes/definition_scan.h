@@ -41,11 +41,13 @@ std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, co
                                              const std::filesystem::path& folder);
 
 // The check at start: every "*.df5" entry of `folder` but a folder is
-// decoded once, and the records are dropped. A file that is not a definition
-// is passed over; an error raised while decoding one (a damaged compressed
-// payload) goes on to the caller, which ends the start. `listed` runs once
-// the entries have been listed.
-void CheckDefinitionsAtStart(const std::filesystem::path& folder, const std::function<void()>& listed = {});
+// decoded once. A file that is not a definition is passed over; an error
+// raised while decoding one (a damaged compressed payload) goes on to the
+// caller, which ends the start. `listed` runs once the entries have been
+// listed. Returns what ScanDefinitionFolder would, from the same decoding,
+// so the game-type menu needs no second reading.
+std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder,
+                                                  const std::function<void()>& listed = {});
 
 // The low 32 bits of a GameTypeId, as a menu item's Tag.
 constexpr std::int32_t GameTypeTag(std::int64_t id) {

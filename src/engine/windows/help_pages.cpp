@@ -33,6 +33,7 @@ std::optional<std::pair<int, std::string>> PageHeader(std::string_view line) {
 
 HelpBook ReadHelpBook(std::string_view text, Faults* faults) {
   HelpBook book;
+  std::set<int> topics;  // of the pages read so far
   enum class Section { None, Words, Page, Skipped } section = Section::None;
   int line_number = 0;
   std::size_t pos = 0;
@@ -54,7 +55,7 @@ HelpBook ReadHelpBook(std::string_view text, Faults* faults) {
       if (!header) {
         Fault(faults, line_number, "a page header is written \"[page <number>] <title>\"");
         section = Section::Skipped;
-      } else if (book.Find(header->first)) {
+      } else if (!topics.insert(header->first).second) {
         Fault(faults, line_number, "page " + std::to_string(header->first) + " is given twice");
         section = Section::Skipped;
       } else {
@@ -109,6 +110,9 @@ bool IsWebAddress(std::string_view target) {
 std::string RenderInline(std::string_view text, std::vector<int>* links, std::vector<std::string>* faults) {
   std::string out;
   bool bold = false;
+  // Once a link is left open, every later one is too: none is looked for
+  // again, so a line of many "[" takes no longer than any other.
+  bool links_closed = true;
   std::size_t i = 0;
   while (i < text.size()) {
     if (text.substr(i, 2) == "**") {
@@ -118,9 +122,10 @@ std::string RenderInline(std::string_view text, std::vector<int>* links, std::ve
       continue;
     }
     if (text[i] == '[') {
-      const auto middle = text.find("](", i);
+      const auto middle = links_closed ? text.find("](", i) : std::string_view::npos;
       const auto close = middle == std::string_view::npos ? middle : text.find(')', middle);
       if (close == std::string_view::npos) {
+        links_closed = false;
         if (faults) faults->push_back("an unclosed link");
         out += '[';
         ++i;

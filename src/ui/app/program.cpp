@@ -136,7 +136,8 @@ void Program::SaveRegister() {
   }
 }
 
-void Program::Show() {
+void Program::Show(std::optional<std::vector<GameTypeItem>> checkedTypes) {
+  if (checkedTypes) main_->useCheckedGameTypes(std::move(*checkedTypes));
   main_->show();
   if (loaded_.file_missing) {
     QTimer::singleShot(0, main_.get(), [this] {

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "ui/app/app_context.h"
 #include "engine/data/square_register.h"
+#include "engine/gametypes/definition_scan.h"
 #include "engine/language/language.h"
 
 namespace pexo::ui {
@@ -36,9 +39,11 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Shows the main window. Without its language file the program cannot
-  // speak: it says so in Slovak and closes the main window, which ends it.
-  void Show();
+  // Shows the main window, its game-type menu made of `checkedTypes` (the
+  // start's check of DEF) or, without them, of its own reading of DEF.
+  // Without its language file the program cannot speak: it says so in
+  // Slovak and closes the main window, which ends it.
+  void Show(std::optional<std::vector<GameTypeItem>> checkedTypes = std::nullopt);
 
   TForm_main& mainWindow() { return *main_; }
   std::string Text(int id) const { return language_.LanguageText(id); }

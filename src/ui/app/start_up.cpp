@@ -81,8 +81,9 @@ std::optional<int> StartUp::Begin() {
   program_ = std::make_unique<Program>(folder_, clock_, argument_, [this] { DrawDot(); });
 
   // 8. Every game-type file is decoded once: dots 11 and 12.
+  std::vector<GameTypeItem> checkedTypes;
   try {
-    CheckDefinitionsAtStart(folder_ / folders::Def, [this] { DrawDot(); });
+    checkedTypes = CheckDefinitionsAtStart(folder_ / folders::Def, [this] { DrawDot(); });
     DrawDot();
   } catch (const std::exception& error) {
     splash_->hide();
@@ -96,7 +97,7 @@ std::optional<int> StartUp::Begin() {
   splash_->hide();
 
   // 10. The main window; the event loop is the caller's.
-  program_->Show();
+  program_->Show(std::move(checkedTypes));
   guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
   // A program folder the player cannot write to (an install in a system
   // folder) still plays, but keeps nothing: it says so once the window is up.

@@ -533,7 +533,9 @@ void TForm_main::hideSolution() {
 // ---------------------------------------------------------------- game types
 
 void TForm_main::buildGameTypeMenu() {
-  const std::vector<GameTypeItem> items = ScanDefinitionFolder(context_.programFolder / folders::Def);
+  const std::vector<GameTypeItem> items =
+      checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolder(context_.programFolder / folders::Def);
+  checkedTypes_.reset();
   QAction* last = nullptr;
   const GameDefinition* lastRead = nullptr;
   for (const GameTypeItem& found : items) {

@@ -7,9 +7,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "ui/app/app_context.h"
 #include "engine/core/game.h"
+#include "engine/gametypes/definition_scan.h"
 
 class QAction;
 class QActionGroup;
@@ -36,8 +39,10 @@ class TForm_main : public QMainWindow {
   ~TForm_main() override;
 
   Game& game() { return game_; }
-  // The solution and pause windows, made at their own step of the start (or
-  // at first use).
+  // The game types the start's check of DEF has just read, for the menu
+  // built when the window is first shown (without them it reads DEF itself).
+  void useCheckedGameTypes(std::vector<GameTypeItem> types) { checkedTypes_ = std::move(types); }
+  // The solution and pause windows, made when first opened.
   TForm_riesenie5x5* solutionWindow();
   TForm_pauzicka* pauseWindow();
 
@@ -145,6 +150,7 @@ class TForm_main : public QMainWindow {
   QMenu* TypHry = nullptr;
   QActionGroup* gameTypeGroup_ = nullptr;
   QAction* appliedType_ = nullptr;
+  std::optional<std::vector<GameTypeItem>> checkedTypes_;
   QMenu* Obtiaznost301 = nullptr;
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
   QAction* Spat1 = nullptr;
