@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bzlib.h>
+
+#include <algorithm>
 #include <numeric>
+#include <random>
 
 #include "engine/data/streams.h"
 #include "test_support.h"
@@ -82,6 +86,36 @@ TEST(Compression, RoundTripAndEmptyStream) {
   EXPECT_EQ(data[3], '9');  // block size 9
   DecompressStream(data);
   EXPECT_EQ(data, plain);
+}
+
+// A long stream is compressed in pieces on every core and joined into one
+// bzip2 stream: libbz2 reads it back whole as one stream, whatever the
+// pieces' sizes and contents (runs that bzip2 first shortens included).
+TEST(Compression, LongStreamsBecomeOneStreamThatLibbz2Reads) {
+  const std::size_t piece = (100000 - 19) * 4 / 5;  // of block size 1
+  std::mt19937 random(5);
+  for (std::size_t size : {piece - 1, piece, piece + 1, 3 * piece + 777, std::size_t{2'000'000}}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      Bytes plain(size);
+      for (std::size_t i = 0; i < size; ++i)
+        plain[i] = kind == 0 ? static_cast<std::uint8_t>(random())         // incompressible
+                   : kind == 1 ? static_cast<std::uint8_t>(i / 300 % 3)  // long runs
+                               : static_cast<std::uint8_t>('1' + (i * 7 + i / 27) % 5);
+      Bytes data = plain;
+      CompressStream(data, 1);
+      EXPECT_EQ(data[3], '1');
+      std::vector<char> back(size + 1);
+      unsigned int length = static_cast<unsigned int>(back.size());
+      ASSERT_EQ(BZ2_bzBuffToBuffDecompress(back.data(), &length, reinterpret_cast<char*>(data.data()),
+                                           static_cast<unsigned int>(data.size()), 0, 0),
+                BZ_OK)
+          << size << " " << kind;
+      ASSERT_EQ(length, size);
+      EXPECT_TRUE(std::equal(plain.begin(), plain.end(), reinterpret_cast<const std::uint8_t*>(back.data())));
+      DecompressStream(data);
+      EXPECT_EQ(data, plain) << size << " " << kind;
+    }
+  }
 }
 
 TEST(Compression, DamagedDataAndTheInflateLimit) {

@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <gcrypt.h>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/app/global.h"
 
@@ -22,18 +27,123 @@ void InitGcrypt() {
 
 constexpr std::size_t kInflatePiece = 1u << 20;
 
+Bytes CompressPiece(const std::uint8_t* data, std::size_t size, int blockSize) {
+  // bzip2's documented worst case: 1% larger plus 600 bytes.
+  unsigned int out_len = static_cast<unsigned int>(size + size / 100 + 601);
+  Bytes out(out_len);
+  const int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &out_len,
+                                          const_cast<char*>(reinterpret_cast<const char*>(data)),
+                                          static_cast<unsigned int>(size), blockSize, 0, 0);
+  if (rc != BZ_OK) throw StreamError("bzip2 compression failed");
+  out.resize(out_len);
+  return out;
+}
+
+// Bits of a bzip2 stream, most significant first.
+std::uint64_t BitsAt(const Bytes& bytes, std::size_t bit, int count) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < count; ++i, ++bit) value = (value << 1) | ((bytes[bit / 8] >> (7 - bit % 8)) & 1u);
+  return value;
+}
+
+class BitWriter {
+ public:
+  explicit BitWriter(Bytes& out) : out_(out) {}
+  void Put(std::uint64_t value, int count) {
+    while (count > 0) {
+      if (used_ == 0) out_.push_back(0);
+      const int take = std::min(count, 8 - used_);
+      const auto bits = static_cast<std::uint8_t>((value >> (count - take)) & ((1u << take) - 1));
+      out_.back() = static_cast<std::uint8_t>(out_.back() | (bits << (8 - used_ - take)));
+      used_ = (used_ + take) % 8;
+      count -= take;
+    }
+  }
+  // Whole bytes of `bytes` from bit `from` up to bit `to`.
+  void Copy(const Bytes& bytes, std::size_t from, std::size_t to) {
+    for (; from < to && from % 8 != 0; ++from) Put(BitsAt(bytes, from, 1), 1);
+    for (; from + 8 <= to; from += 8) Put(bytes[from / 8], 8);
+    for (; from < to; ++from) Put(BitsAt(bytes, from, 1), 1);
+  }
+
+ private:
+  Bytes& out_;
+  int used_ = 0;
+};
+
+constexpr std::uint64_t kEndOfStreamMagic = 0x177245385090ULL;
+constexpr std::size_t kStreamHeaderBits = 32;  // "BZh" and the block size digit
+
+// A one-block stream as its block's bits [first, end) and the block's CRC.
+struct BlockBits {
+  std::size_t first = kStreamHeaderBits, end = 0;
+  std::uint32_t crc = 0;
+};
+
+BlockBits FindBlock(const Bytes& stream) {
+  BlockBits block;
+  block.crc = static_cast<std::uint32_t>(BitsAt(stream, kStreamHeaderBits + 48, 32));
+  const std::size_t total = stream.size() * 8;
+  // The stream ends in the end-of-stream magic, the stream's CRC (of one
+  // block: the block's CRC) and up to seven padding bits.
+  for (std::size_t pad = 0; pad < 8; ++pad) {
+    const std::size_t end = total - pad - 80;
+    if (BitsAt(stream, end, 48) == kEndOfStreamMagic && BitsAt(stream, end + 48, 32) == block.crc) {
+      block.end = end;
+      return block;
+    }
+  }
+  throw StreamError("bzip2 compression failed");
+}
+
 }  // namespace
 
 void CompressStream(Bytes& stream, int blockSize) {
   if (stream.empty()) return;
-  // bzip2's documented worst case: 1% larger plus 600 bytes.
-  unsigned int out_len = static_cast<unsigned int>(stream.size() + stream.size() / 100 + 601);
-  Bytes out(out_len);
-  const int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &out_len,
-                                          reinterpret_cast<char*>(stream.data()),
-                                          static_cast<unsigned int>(stream.size()), blockSize, 0, 0);
-  if (rc != BZ_OK) throw StreamError("bzip2 compression failed");
-  out.resize(out_len);
+  // A long stream is cut into pieces that each fill at most one block even
+  // after bzip2's first run-length step (which can grow data by a quarter);
+  // the pieces are compressed at once on every core, and their blocks are
+  // joined into one stream as the single-threaded compressor would write
+  // it, with the combined CRC.
+  const std::size_t piece = (100000u * static_cast<std::size_t>(blockSize) - 19) * 4 / 5;
+  const std::size_t count = (stream.size() + piece - 1) / piece;
+  if (count == 1) {
+    stream = CompressPiece(stream.data(), stream.size(), blockSize);
+    return;
+  }
+  std::vector<Bytes> pieces(count);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      try {
+        const std::size_t at = i * piece;
+        pieces[i] = CompressPiece(stream.data() + at, std::min(piece, stream.size() - at), blockSize);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(failureLock);
+        failure = std::current_exception();
+      }
+    }
+  };
+  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> threads;
+  for (std::size_t w = 1; w < std::min(workers, count); ++w) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+
+  Bytes out(pieces[0].begin(), pieces[0].begin() + kStreamHeaderBits / 8);
+  out.reserve(stream.size() / 4);
+  BitWriter writer(out);
+  std::uint32_t combined = 0;
+  for (const Bytes& compressed : pieces) {
+    const BlockBits block = FindBlock(compressed);
+    writer.Copy(compressed, block.first, block.end);
+    combined = ((combined << 1) | (combined >> 31)) ^ block.crc;
+  }
+  writer.Put(kEndOfStreamMagic, 48);
+  writer.Put(combined, 32);
   stream = std::move(out);
 }
 
