@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path folder = fuzz::Scratch().path();
   auto next = manifest.files.begin();
   for (const OfferedFile& file : offered) {
-    // Offered files keep the manifest's order and values.
-    next = std::find_if(next, manifest.files.end(), [&](const ManifestEntry& e) { return e.name == file.name; });
+    // Offered files keep the manifest's order and values (a name may stand
+    // in the manifest more than once, with other values).
+    next = std::find_if(next, manifest.files.end(), [&](const ManifestEntry& e) {
+      return e.name == file.name && e.required == file.required && e.description == file.description;
+    });
     PEXO_FUZZ_CHECK(next != manifest.files.end());
-    PEXO_FUZZ_CHECK(next->required == file.required && next->description == file.description);
     ++next;
     // Nothing offered can lead outside the program folder, nor was declined.
     PEXO_FUZZ_CHECK(IsSafeManifestName(file.name));
