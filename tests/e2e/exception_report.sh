@@ -38,16 +38,8 @@ fail() {
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended unexpectedly during: $1"; }
 shot() { sleep 0.7; import -window root "$shots/$1.png"; echo "screenshot $shots/$1.png"; }
-# The first visible window whose name matches, waiting up to 20 seconds. A
-# search can fail while windows come and go; it is simply tried again.
-find_window() {
-  local found
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.2
-  done
-}
+# The first visible window whose name matches, waiting up to 20 seconds.
+find_window() { wait_for_window 20 --onlyvisible --name "$1" || true; }
 
 window=$(find_window "PEXO - OXEP")
 [ -n "$window" ] || fail "the main window did not appear"

@@ -37,7 +37,7 @@ grep -qx "Icon=pexo-oxep" "$prefix/share/applications/pexo-oxep.desktop" || fail
 # beside the installed executable, not in the current folder.
 (cd / && exec "$prefix/bin/pexo-oxep") >"$prefix/game.log" 2>&1 &
 game=$!
-timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" >/dev/null 2>&1 || fail "no main window"
+wait_for_window 20 --onlyvisible --name "PEXO - OXEP" >/dev/null || fail "no main window"
 for f in SAV DAT TMP LOG; do [ -d "$folder/$f" ] || fail "data folder $f missing beside the executable"; done
 kill -TERM "$game"
 for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

@@ -53,7 +53,7 @@ windows_of_size() {
   done
 }
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || true
 [ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
@@ -134,7 +134,7 @@ start_window_manager
 start() {
   "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+  window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || true
   [ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
   sleep 1
   xdotool windowactivate --sync "$window"
@@ -159,7 +159,7 @@ ended() {
 }
 help_and_about() {
   xdotool key F1
-  help=$(timeout 10 xdotool search --sync --onlyvisible --name "$2 - PEXO - OXEP" | head -n 1)
+  help=$(wait_for_window 10 --onlyvisible --name "$2 - PEXO - OXEP") || true
   [ -n "$help" ] || { echo "the help window did not appear in $1" >&2; exit 1; }
   alive "help in $1"
   shot "$(printf %02d "$3")-help-$1"

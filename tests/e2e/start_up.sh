@@ -27,7 +27,7 @@ full_copy() { cp -r "$program" "$work/$1"; }
 # Starts the copy in folder $1 in the background; its pid in $started.
 start() { "$work/$1/pexo_oxep" >>"$work/$1.log" 2>&1 & started=$!; pids+=("$started"); }
 # Waits up to 20 s for a visible window whose title matches $1.
-await_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 || fail "no window '$1'"; }
+await_window() { wait_for_window 20 --onlyvisible --name "$1" >/dev/null || fail "no window '$1'"; }
 # Waits for process $1 to end within 20 s; its exit code in $code.
 await_end() {
   for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -44,7 +44,7 @@ cp "$program/pexo_oxep" "$work/empty/"
 start empty
 # Without game types and its language file the program says so in two
 # messages and ends.
-timeout 20 xdotool search --sync --onlyvisible --class pexo_oxep >/dev/null || fail "no window"
+wait_for_window 20 --onlyvisible --class pexo_oxep >/dev/null || fail "no window"
 sleep 0.5
 for _ in $(seq 20); do kill -0 "$started" 2>/dev/null || break; xdotool key Return; sleep 0.5; done
 await_end "$started"
@@ -97,7 +97,7 @@ await_end "$started"
 echo "-- SIGTERM ends a running game in order"
 full_copy t
 start t
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || fail "no main window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 400))
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }

@@ -69,13 +69,9 @@ serve() {  # folder [--stop-after NAME]
 # Starts the game, keeps the new-version window and answers Yes.
 update_through_the_game() {  # log name, screenshot name
   "$game/pexo_oxep" >"$work/$1.log" 2>&1 &
-  local nv=""
-  for _ in $(seq 300); do
-    nv=$(xdotool search --onlyvisible --name "Informácie o novej verzii" 2>/dev/null | head -n 1) || true
-    [ -n "$nv" ] && break
-    sleep 0.1
-  done
-  [ -n "$nv" ] || fail "the new-version window did not appear"
+  local nv box
+  nv=$(wait_for_window 30 --onlyvisible --name "Informácie o novej verzii") ||
+    fail "the new-version window did not appear"
   # Esc does nothing while the window is locked.
   xdotool windowactivate --sync "$nv" key Escape 2>/dev/null || xdotool key Escape
   sleep 1
@@ -84,13 +80,7 @@ update_through_the_game() {  # log name, screenshot name
   import -window root "$shots/$2.png"
   echo "screenshot $shots/$2.png"
   xdotool windowactivate --sync "$nv" key Escape 2>/dev/null || xdotool key Escape
-  local box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name "Aktualizácia programu" 2>/dev/null | head -n 1) || true
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "the question did not come"
+  box=$(wait_for_window 10 --onlyvisible --name "Aktualizácia programu") || fail "the question did not come"
   xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
 }
 
@@ -112,7 +102,7 @@ wait_for 30 "the game to start again" running
 [ -x "$game/pexo_oxep" ] || fail "the program file is no longer executable"
 [ ! -e "$game/TMP/update.dat" ] || fail "update.dat was left behind"
 [ "$old_program" != "$(md5 "$game/pexo_oxep")" ] || fail "nothing changed"
-xdotool search --sync --onlyvisible --name "PEXO - OXEP" >/dev/null || fail "the restarted game shows no window"
+wait_for_window 20 --onlyvisible --name "PEXO - OXEP" >/dev/null || fail "the restarted game shows no window"
 sleep 2
 for p in $(game_pids); do kill "$p"; done
 wait_for 10 "the restarted game to end" stopped

@@ -47,7 +47,7 @@ await_dialog() {
 
 "$folder/pexo_oxep" >"$work/out.log" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "PEXO - OXEP" | head -n 1)
+window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || true
 [ -n "$window" ] || fail "the main window did not appear"
 xdotool windowactivate --sync "$window"
 sleep 0.5

@@ -45,3 +45,18 @@ stop_display() {
   fi
   xvfb=""
 }
+
+# Prints the id of the first window that `xdotool search ARGS...` finds within
+# $1 seconds; fails when none comes. It asks again and again rather than with
+# --sync, which ends with an X error when a window (the splash) goes away while
+# it looks through the windows.
+wait_for_window() {
+  local seconds=$1 found
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
