@@ -155,8 +155,12 @@ void DecompressStream(Bytes& stream, std::size_t limit) {
   bz.next_in = reinterpret_cast<char*>(stream.data());
   bz.avail_in = static_cast<unsigned int>(stream.size());
   int rc = BZ_OK;
+  // The output grows as it fills, from a few times the input, so a small
+  // stream (the settings) needs no large zeroed buffer.
+  std::size_t next = std::clamp<std::size_t>(stream.size() * 4, 4096, kInflatePiece);
   while (out.size() < limit) {
-    const std::size_t piece = std::min(kInflatePiece, limit - out.size());
+    const std::size_t piece = std::min(next, limit - out.size());
+    next = std::min(next * 2, kInflatePiece);
     const std::size_t before = out.size();
     out.resize(before + piece);
     bz.next_out = reinterpret_cast<char*>(out.data() + before);
