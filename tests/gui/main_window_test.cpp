@@ -369,10 +369,15 @@ class MainWindowTest : public QObject {
       if (board.givens[static_cast<std::size_t>(i)] != 0) revealed = CodeOfIndex(i);
     const int digit = board.givens[static_cast<std::size_t>(CellIndex(revealed))];
     auto cell = [&w](int code) { return w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code)); };
+    // The cells whose digit is drawn in the highlight's blue, revealed ones
+    // (disabled) included.
     auto lit = [&] {
       std::vector<int> codes;
-      for (int i = 0; i < kCellCount; ++i)
-        if (cell(CodeOfIndex(i))->property("sameDigit").toBool()) codes.push_back(CodeOfIndex(i));
+      for (int i = 0; i < kCellCount; ++i) {
+        const QLineEdit* box = cell(CodeOfIndex(i));
+        const QPalette::ColorGroup drawn = box->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        if (box->palette().color(drawn, QPalette::Text) == QColor(0x15, 0x60, 0xbd)) codes.push_back(CodeOfIndex(i));
+      }
       return codes;
     };
     // Typing the revealed cell's digit into the first open cell: off, nothing stands out.

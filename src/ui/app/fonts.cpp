@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStringList>
 
 namespace pexo::ui {
@@ -14,6 +15,13 @@ void LoadProgramFonts() {
   QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
 }
 
+FontWarmUp::FontWarmUp()
+    // Qt reads the database under a lock of its own, so the first text of
+    // the start simply waits for what is left of this.
+    : worker_([] { QFontDatabase::hasFamily(QStringLiteral("Tahoma")); }) {}
+
+FontWarmUp::~FontWarmUp() { worker_.join(); }
+
 QFont PixelFont(int pixels, bool bold) {
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(pixels);
@@ -21,7 +29,7 @@ QFont PixelFont(int pixels, bool bold) {
   return font;
 }
 
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels) {
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& disabledColor) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(prefix + QString::number(code));
   box->setProperty("Tag", code);
@@ -30,13 +38,11 @@ QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fon
   box->setAlignment(Qt::AlignCenter);
   box->setFont(PixelFont(fontPixels, true));
   box->setTextMargins(0, 0, 0, 0);
+  QPalette colours = box->palette();
+  colours.setColor(QPalette::Disabled, QPalette::Base, colours.color(QPalette::Active, QPalette::Base));
+  colours.setColor(QPalette::Disabled, QPalette::Text, disabledColor);
+  box->setPalette(colours);
   return box;
-}
-
-void StyleCellBoxes(QWidget* grid, const QString& disabledColor) {
-  grid->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); padding: 0px; }"
-                                     "QLineEdit:disabled { color: %1; }")
-                          .arg(disabledColor));
 }
 
 }  // namespace pexo::ui

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <thread>
 
 class QLineEdit;
 class QWidget;
@@ -13,16 +14,29 @@ namespace pexo::ui {
 
 void LoadProgramFonts();
 
+// Reads Qt's font database on the second core while the start goes on: the
+// first text measured (the splash's) would otherwise wait for it. Made once
+// the application object exists; the end waits for it.
+class FontWarmUp {
+ public:
+  FontWarmUp();
+  ~FontWarmUp();
+  FontWarmUp(const FontWarmUp&) = delete;
+  FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+ private:
+  std::thread worker_;
+};
+
 // Tahoma at a size in pixels, as the windows are laid out.
 QFont PixelFont(int pixels, bool bold = false);
 
 // One cell of a 5 x 5 grid of digits: a borderless, centred one-digit box
-// named `prefix` + the cell code, which it also carries as its Tag.
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels);
-// The look of every cell box inside `grid` (which holds no other edit box):
-// disabled boxes keep the window colour and show their digit in
-// `disabledColor`. One style sheet for the whole grid, not one a box, keeps
-// the windows quick to make.
-void StyleCellBoxes(QWidget* grid, const QString& disabledColor);
+// named `prefix` + the cell code, which it also carries as its Tag. A
+// disabled box keeps the white paper and shows its digit in `disabledColor`.
+// The colours live in the box's palette, not in a style sheet: a style sheet
+// sends every widget beneath it through the style-sheet engine, which made
+// the windows with a grid noticeably slower to make and show.
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& disabledColor);
 
 }  // namespace pexo::ui

@@ -1,5 +1,6 @@
 // Process entry of the game: the application object, the start of the
 // program, the event loop and the orderly end.
+#include <QAccessible>
 #include <QApplication>
 
 #include "ui/app/application.h"
@@ -17,6 +18,10 @@ using namespace pexo::ui;
 int main(int argc, char** argv) {
   Application app(argc, argv);
   LoadProgramFonts();
+  const FontWarmUp fonts;
+  // The desktop's accessibility bridge is set up at the first text a window
+  // gets; set up now, it is ready while the fonts are still being read.
+  QAccessible::isActive();
   // The player's text goes into the files in the ANSI code page of the
   // user's locale, as the Windows desktop keeps it.
   SetAnsiCodePage(AnsiCodePageOfLocale(UserLocaleName()));

@@ -21,10 +21,10 @@
 namespace pexo::ui {
 
 Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
-                 const std::function<void()>& stageDone)
+                 const std::function<void(int)>& stageDone)
     : folder_(folder), language_(folder) {
-  const auto dot = [&stageDone] {
-    if (stageDone) stageDone();
+  const auto stagesDone = [&stageDone](int stages) {
+    if (stageDone) stageDone(stages);
   };
   squares_.Load(SquareRegisterPath(folder_));
 
@@ -45,12 +45,11 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
                                                    main_.get());
   loaded_ = language_.LoadLanguage(settings_->settings().languageIndex);
   UseQtTranslations(language_.LanguageIndex());
-  dot();
-  dot();
+  stagesDone(2);
   // The solution, pause, about and solved-puzzles windows follow in the
   // order of the start's stages, but each is made when it is first opened:
   // the first sight of the main window needs none of them.
-  for (int stage = 0; stage < 5; ++stage) dot();
+  stagesDone(5);
 
   help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
   context_.showHelp = [this](int topic) {

@@ -30,10 +30,11 @@ class Program {
   // Reads the register, the settings and the language of `folder` and makes
   // the main window and the settings window (reading the settings file and
   // the language); the solution, pause, about and solved-puzzles windows are
-  // made when first opened. `stageDone` runs after each stage of the start's
-  // window steps (seven times), for the splash window's dots.
+  // made when first opened. `stageDone` is told how many stages of the start's
+  // window steps (seven in all) are done, for the splash window's dots: the
+  // main and settings windows together, then the five windows made later.
   Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
-          const std::function<void()>& stageDone = {});
+          const std::function<void(int)>& stageDone = {});
   // The orderly end, when the steps below have not run yet.
   ~Program();
   Program(const Program&) = delete;

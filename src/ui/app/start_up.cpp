@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
+#include <future>
 
 #include "ui/app/app_context.h"
 #include "ui/app/qt_text.h"
@@ -66,25 +67,30 @@ std::optional<int> StartUp::Begin() {
   splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
   splash_->AppendDot();
   splash_->show();
-  // The splash can be painted once the display has it on screen. Its map
-  // request goes out now; the start does not wait for the answer but goes on
-  // with its work, and every later dot lets the arrival through (DrawDot).
+  // The splash is painted, whole, once the display has it on screen. Its
+  // map request goes out now; when the display has answered already it is
+  // painted here, else the start goes on with its work without waiting and
+  // every later dot lets the answer through (DrawDot).
   LetSplashPaint();
-  splash_->repaint();
 
-  // 3-5. The folders, then the application (made before all this).
+  // 3-5. The folders, then the application (made before all this): dots 2
+  // and 3.
   CreateDataFolders(folder_);
-  DrawDot();
-  DrawDot();
+  DrawDot(2);
+
+  // The game-type files are decoded on the second core while the windows
+  // are made; their stage below takes what was found, or the error raised.
+  std::future<std::vector<GameTypeItem>> definitions =
+      std::async(std::launch::async, [folder = folder_ / folders::Def] { return CheckDefinitionsAtStart(folder, {}); });
 
   // 6-7. The windows: dots 4 to 10.
-  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this] { DrawDot(); });
+  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { DrawDot(stages); });
 
   // 8. Every game-type file is decoded once: dots 11 and 12.
   std::vector<GameTypeItem> checkedTypes;
   try {
-    checkedTypes = CheckDefinitionsAtStart(folder_ / folders::Def, [this] { DrawDot(); });
-    DrawDot();
+    checkedTypes = definitions.get();
+    DrawDot(2);
   } catch (const std::exception& error) {
     splash_->hide();
     StartError(QStringLiteral("INIT (1) error: ") + QString::fromUtf8(error.what()));
@@ -127,9 +133,9 @@ void StartUp::LetSplashPaint() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
-void StartUp::DrawDot() {
+void StartUp::DrawDot(int count) {
   if (!SplashOnScreen()) LetSplashPaint();
-  splash_->AppendDot();
+  splash_->AppendDot(count);
 }
 
 int StartUp::End(int loopResult) {

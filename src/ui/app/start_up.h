@@ -55,9 +55,10 @@ class StartUp {
 
  private:
   void EndSteps();
-  // One more dot on the splash, painted before the next stage runs once the
-  // display shows the splash.
-  void DrawDot();
+  // `count` more dots on the splash, painted before the next stage runs once
+  // the display shows the splash. Stages that follow one another with no
+  // work between them share one painting.
+  void DrawDot(int count = 1);
   bool SplashOnScreen() const;
   void LetSplashPaint();
 

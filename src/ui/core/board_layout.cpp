@@ -96,7 +96,7 @@ QRect WallRect(const WallShape& wall) {
 }
 
 CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString& prefix, int fontPixels,
-                       const QString& disabledColor, bool nameLines) {
+                       const QColor& disabledColor, bool nameLines) {
   CellGrid grid;
   // Inside the outline the board is white, so the narrow gaps between the
   // digit boxes and the grid lines read as part of the cells.
@@ -116,10 +116,9 @@ CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString&
     h->setGeometry(layout.horizontals[At(i)]);
   }
 
-  StyleCellBoxes(parent, disabledColor);
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), parent);
   for (int i = 0; i < kCellCount; ++i) {
-    QLineEdit* box = MakeCellBox(parent, prefix, CodeOfIndex(i), fontPixels);
+    QLineEdit* box = MakeCellBox(parent, prefix, CodeOfIndex(i), fontPixels, disabledColor);
     box->setValidator(digits);
     box->setGeometry(layout.cells[At(i)]);
     grid.cells[At(i)] = box;

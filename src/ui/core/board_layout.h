@@ -4,6 +4,7 @@
 // these pieces; only the windows know where they are drawn.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <array>
@@ -47,6 +48,6 @@ struct CellGrid {
 // when `nameLines`), then the digit boxes named `prefix` + cell code that
 // take one digit, in `fontPixels`, disabled boxes showing `disabledColor`.
 CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString& prefix, int fontPixels,
-                       const QString& disabledColor, bool nameLines);
+                       const QColor& disabledColor, bool nameLines);
 
 }  // namespace pexo::ui

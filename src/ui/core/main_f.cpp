@@ -151,15 +151,17 @@ void TForm_main::createBoard() {
   // The cells inside the outline and the thin lines between them (verticals
   // Shape2..5, horizontals Shape6..9).
   const CellGrid grid =
-      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QStringLiteral("#6d6d6d"), true);
+      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QColor(0x6d, 0x6d, 0x6d), true);
+  // The digit highlight shows in every cell that holds the digit, revealed
+  // ones too.
+  plainCell_ = grid.cells[0]->palette();
+  highlightedCell_ = plainCell_;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    highlightedCell_.setColor(group, QPalette::Text, QColor(0x15, 0x60, 0xbd));
   for (int i = 0; i < kCellCount; ++i) {
     const int code = CodeOfIndex(i);
     QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
     cell->setEnabled(false);
-    // The digit highlight, revealed cells included.
-    cell->setStyleSheet(cell->styleSheet() +
-                        QStringLiteral("QLineEdit[sameDigit=\"true\"], QLineEdit[sameDigit=\"true\"]:disabled"
-                                       " { color: #1560bd; }"));
     cell->installEventFilter(this);
     connect(cell, &QLineEdit::textEdited, this,
             Guarded([this, cell](const QString& t) { M1_R11Change(cell, t); }));
@@ -168,7 +170,9 @@ void TForm_main::createBoard() {
     auto* marks = new QLabel(cell);
     marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
     marks->setFont(PixelFont(11, false));
-    marks->setStyleSheet(QStringLiteral("color: #606060; background: transparent;"));
+    QPalette grey = marks->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+    marks->setPalette(grey);
     marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     marks->setWordWrap(true);
     marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
@@ -244,12 +248,13 @@ void TForm_main::createRightSide() {
   Label6 = MakeLabel(client, "Label6", QStringLiteral("-"), 463, 125, 13);
   rightAligned(Label6, 171);
 
-  const QString grey = QStringLiteral("QPlainTextEdit { background: #d4d0c8; }");
+  QPalette grey = palette();
+  grey.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
   Memo3 = new QPlainTextEdit(client);
   Memo3->setObjectName(QStringLiteral("Memo3"));
   Memo3->setReadOnly(true);
   Memo3->setFont(PixelFont(16, false));
-  Memo3->setStyleSheet(grey);
+  Memo3->setPalette(grey);
   Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo3->setGeometry(637, 3, 143, 163);
   Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -262,7 +267,7 @@ void TForm_main::createRightSide() {
   Memo2 = new AnsiPlainTextEdit(client);
   Memo2->setObjectName(QStringLiteral("Memo2"));
   Memo2->setFont(PixelFont(13, false));
-  Memo2->setStyleSheet(grey);
+  Memo2->setPalette(grey);
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo2->setGeometry(368, 170, 412, 132);
 
@@ -276,7 +281,7 @@ void TForm_main::createRightSide() {
   Memo4->setObjectName(QStringLiteral("Memo4"));
   Memo4->setReadOnly(true);
   Memo4->setFont(PixelFont(12, false));
-  Memo4->setStyleSheet(grey);
+  Memo4->setPalette(grey);
   Memo4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo4->setGeometry(368, 320, 412, 76);
 }
@@ -538,15 +543,18 @@ void TForm_main::buildGameTypeMenu() {
   checkedTypes_.reset();
   QAction* last = nullptr;
   const GameDefinition* lastRead = nullptr;
-  for (const GameTypeItem& found : items) {
-    QAction* item = TypHry->addAction(ToQString(found.name));
-    item->setCheckable(true);
-    item->setData(ToQString(found.fileName));  // the file name within DEF
-    item->setProperty("Tag", found.tag);
-    gameTypeGroup_->addAction(item);
-    connect(item, &QAction::triggered, this, Guarded([this, item] { x1Click(item); }));
-    last = item;
-    lastRead = &found.definition;
+  {
+    const MenuChangeBatch menus;
+    for (const GameTypeItem& found : items) {
+      QAction* item = TypHry->addAction(ToQString(found.name));
+      item->setCheckable(true);
+      item->setData(ToQString(found.fileName));  // the file name within DEF
+      item->setProperty("Tag", found.tag);
+      gameTypeGroup_->addAction(item);
+      connect(item, &QAction::triggered, this, Guarded([this, item] { x1Click(item); }));
+      last = item;
+      lastRead = &found.definition;
+    }
   }
   if (last)
     x1Click(last, lastRead);
@@ -609,6 +617,7 @@ void TForm_main::Lahka1Click(int level) {
 void TForm_main::buildLanguageMenu() {
   languageGroup_ = new QActionGroup(Jazyk);
   languageGroup_->setExclusive(true);
+  const MenuChangeBatch menus;
   for (const LanguageMenuItem& found : LanguageMenuItems(context_.programFolder)) {
     QAction* item = Jazyk->addAction(ToQString(found.caption));
     item->setCheckable(true);
@@ -992,8 +1001,7 @@ void TForm_main::refreshHighlight() {
     QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
     if (cell->property("sameDigit").toBool() == same[static_cast<std::size_t>(i)]) continue;
     cell->setProperty("sameDigit", same[static_cast<std::size_t>(i)]);
-    cell->style()->unpolish(cell);
-    cell->style()->polish(cell);
+    cell->setPalette(same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <array>
 #include <map>
@@ -120,6 +121,9 @@ class TForm_main : public QMainWindow {
   QStackedWidget* JvPageList1 = nullptr;
   QWidget* JvStandardPage2 = nullptr;
   std::array<QLineEdit*, kCellCount> cells_{};
+  // A cell's colours, and those of a cell holding the highlighted digit.
+  QPalette plainCell_;
+  QPalette highlightedCell_;
   std::map<QString, QLabel*> sumLabels_;
   std::map<QString, Shape*> walls_;
   QLabel* Label39 = nullptr;

@@ -13,7 +13,7 @@ TForm_riesenie5x5::TForm_riesenie5x5(QWidget* owner) : QWidget(owner, Qt::Tool |
   setFixedSize(298, 261);
 
   boxes_ =
-      BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, QStringLiteral("#8c8c8c"), false).cells;
+      BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, QColor(0x8c, 0x8c, 0x8c), false).cells;
 }
 
 void TForm_riesenie5x5::ShowBoard(const Board& board, const std::function<void(QWidget*)>& translate) {

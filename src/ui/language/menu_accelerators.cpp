@@ -4,7 +4,9 @@
 #include <QActionEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,40 @@ namespace {
 // caption set from outside is told apart from the marked one.
 constexpr char kGivenCaption[] = "pexoGivenCaption";
 constexpr char kMarkedCaption[] = "pexoMarkedCaption";
+
+// Menus changed while a batch runs, marked when it ends.
+int batchDepth = 0;
+std::vector<QPointer<QWidget>> changedInBatch;
+
+// Setting a caption sends the change back to the filter at once; the flag
+// keeps that from starting over.
+bool marking = false;
+
+void Mark(QWidget* widget) {
+  if (marking) return;
+  if (batchDepth > 0) {
+    if (std::find(changedInBatch.begin(), changedInBatch.end(), widget) == changedInBatch.end())
+      changedInBatch.emplace_back(widget);
+    return;
+  }
+  const QScopedValueRollback<bool> busy(marking, true);
+  std::vector<QAction*> items;
+  std::vector<std::string> given;
+  for (QAction* item : widget->actions()) {
+    if (item->isSeparator() || !item->isVisible()) continue;
+    QString caption = item->text();
+    if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
+    items.push_back(item);
+    given.push_back(caption.toStdString());
+  }
+  const std::vector<std::string> marked = WithAccelerators(given);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QString caption = QString::fromStdString(marked[i]);
+    items[i]->setProperty(kGivenCaption, QString::fromStdString(given[i]));
+    items[i]->setProperty(kMarkedCaption, caption);
+    if (items[i]->text() != caption) items[i]->setText(caption);
+  }
+}
 
 class MenuAccelerators final : public QObject {
  public:
@@ -45,37 +81,22 @@ class MenuAccelerators final : public QObject {
       if (QMenu* menu = item->menu()) Watch(menu);
     Mark(widget);
   }
-
-  // Setting a caption sends the change back here at once; the flag keeps
-  // that from starting over.
-  void Mark(QWidget* widget) {
-    if (marking_) return;
-    const QScopedValueRollback<bool> busy(marking_, true);
-    std::vector<QAction*> items;
-    std::vector<std::string> given;
-    for (QAction* item : widget->actions()) {
-      if (item->isSeparator() || !item->isVisible()) continue;
-      QString caption = item->text();
-      if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
-      items.push_back(item);
-      given.push_back(caption.toStdString());
-    }
-    const std::vector<std::string> marked = WithAccelerators(given);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const QString caption = QString::fromStdString(marked[i]);
-      items[i]->setProperty(kGivenCaption, QString::fromStdString(given[i]));
-      items[i]->setProperty(kMarkedCaption, caption);
-      if (items[i]->text() != caption) items[i]->setText(caption);
-    }
-  }
-
-  bool marking_ = false;
 };
 
 }  // namespace
 
 void KeepMenuAccelerators(QMenuBar* bar) {
   if (bar) new MenuAccelerators(bar);
+}
+
+MenuChangeBatch::MenuChangeBatch() { ++batchDepth; }
+
+MenuChangeBatch::~MenuChangeBatch() {
+  if (--batchDepth > 0) return;
+  const std::vector<QPointer<QWidget>> changed = std::move(changedInBatch);
+  changedInBatch.clear();
+  for (const QPointer<QWidget>& menu : changed)
+    if (menu) Mark(menu);
 }
 
 }  // namespace pexo::ui

@@ -13,4 +13,15 @@ namespace pexo::ui {
 // long as the menu bar lives.
 void KeepMenuAccelerators(QMenuBar* bar);
 
+// While one lives, a menu that changes is marked once, when the outermost
+// batch ends, rather than at every change: for a translation or a list of
+// items built anew.
+class MenuChangeBatch {
+ public:
+  MenuChangeBatch();
+  ~MenuChangeBatch();
+  MenuChangeBatch(const MenuChangeBatch&) = delete;
+  MenuChangeBatch& operator=(const MenuChangeBatch&) = delete;
+};
+
 }  // namespace pexo::ui

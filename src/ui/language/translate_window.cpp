@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/language/language.h"
+#include "ui/language/menu_accelerators.h"
 
 namespace pexo::ui {
 namespace {
@@ -148,6 +149,7 @@ class TranslationPass {
 
 bool TranslateWindow(QWidget* window, const Language& language) {
   if (!window) return false;
+  const MenuChangeBatch menus;
   TranslationPass(language).Run(window);
   return true;
 }

@@ -84,8 +84,8 @@ void TForm_splash::setStatus(const QString& text) {
 
 QString TForm_splash::status() const { return Label1->text(); }
 
-void TForm_splash::AppendDot() {
-  Label1->setText(Label1->text() + QLatin1Char('.'));
+void TForm_splash::AppendDot(int count) {
+  Label1->setText(Label1->text() + QString(count, QLatin1Char('.')));
   Label1->repaint();
 }
 

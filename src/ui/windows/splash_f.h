@@ -27,8 +27,8 @@ class TForm_splash : public QWidget {
   // The status line under the progress bar.
   void setStatus(const QString& text);
   QString status() const;
-  // One more dot of the start-up progress, painted at once.
-  void AppendDot();
+  // `count` more dots of the start-up progress, painted at once.
+  void AppendDot(int count = 1);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
