@@ -28,15 +28,22 @@ fuzz_seeds() {
 }
 
 # Runs fuzzer $1 for $3 seconds, growing the corpus $2/$1, log to $4. The
-# inputs of past findings in tests/fuzz/regressions/$1 run first; a crashing
-# or hanging input goes to build-fuzz/fuzz-findings. Fails when it finds one.
+# inputs of past findings in tests/fuzz/regressions/$1 run first, once each
+# and outside the corpus (a large one would make the fuzzer try inputs that
+# large); a crashing or hanging input goes to build-fuzz/fuzz-findings. Fails
+# when it finds one.
 fuzz_run() {
   local name=$1 corpus=$2/$1 seconds=$3 log=$4
-  local extra=()
-  [ -d "$fuzz_regressions/$name" ] && extra=("$fuzz_regressions/$name")
+  local fuzzer="./$fuzz_build_dir/tests/fuzz/fuzz_$name"
+  local limits=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$fuzz_findings/$name-")
   mkdir -p "$corpus" "$fuzz_findings"
-  "./$fuzz_build_dir/tests/fuzz/fuzz_$name" "$corpus" "${extra[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$fuzz_findings/$name-" -print_final_stats=1 >"$log" 2>&1
+  : >"$log"
+  if [ -d "$fuzz_regressions/$name" ]; then
+    local inputs=()
+    for input in "$fuzz_regressions/$name"/*; do [ -f "$input" ] && inputs+=("$input"); done
+    if [ "${#inputs[@]}" -gt 0 ]; then "$fuzzer" "${limits[@]}" "${inputs[@]}" >>"$log" 2>&1 || return 1; fi
+  fi
+  "$fuzzer" "$corpus" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 >>"$log" 2>&1
 }
 
 # The number of inputs a finished run executed, from its log $1.

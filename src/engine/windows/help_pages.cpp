@@ -125,8 +125,9 @@ std::string RenderInline(std::string_view text, std::vector<int>* links, std::ve
       const auto middle = links_closed ? text.find("](", i) : std::string_view::npos;
       const auto close = middle == std::string_view::npos ? middle : text.find(')', middle);
       if (close == std::string_view::npos) {
+        // One report for the block: every later "[" is left open with it.
+        if (faults && links_closed) faults->push_back("an unclosed link");
         links_closed = false;
-        if (faults) faults->push_back("an unclosed link");
         out += '[';
         ++i;
         continue;
