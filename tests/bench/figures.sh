@@ -12,4 +12,4 @@ echo
   --benchmark_filter='ReadDefinitionFile|MakePuzzle|AidList|FullRegister|DecideUniqueness|DeductionChain' 2>/dev/null |
   grep -E '^(Benchmark|BM_.*_median)'
 echo
-"$(dirname "$0")/startup.sh" "$build" 9
+"$(dirname "$0")/startup.sh" "$build"

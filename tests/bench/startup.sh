@@ -3,12 +3,13 @@
 # menu bar and 25 line edits), measured in one run, interleaved: the time
 # from exec to the X server mapping the main window (the splash does not
 # count) and the resident memory once it has been shown for half a second.
-# Prints the median of RUNS runs of each (default 9) after a warm-up.
+# Prints the median of RUNS runs of each (default 21: a single start varies
+# by a fifth and more) after a warm-up.
 #
 #   tests/bench/startup.sh [build folder] [runs]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-9}
+runs=${2:-21}
 work=$(mktemp -d)
 cp -r "$build/pexo" "$work/pexo"
 
@@ -16,8 +17,8 @@ source "$(dirname "$0")/../e2e/lib/display.sh"
 start_display
 trap 'stop_display; rm -rf "$work"' EXIT
 
-game() { "$build/tests/map_wait" "PEXO - OXEP" 500 "$work/pexo/pexo_oxep"; }
-minimal() { "$build/tests/map_wait" "minimal Qt window" 500 "$build/tests/bench_minimal_window"; }
+game() { "$build/tests/map_wait" "PEXO - OXEP" 500 "$work/pexo/pexo_oxep" 2>/dev/null; }
+minimal() { "$build/tests/map_wait" "minimal Qt window" 500 "$build/tests/bench_minimal_window" 2>/dev/null; }
 
 game >/dev/null
 minimal >/dev/null
