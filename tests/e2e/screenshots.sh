@@ -54,7 +54,7 @@ windows_of_size() {
 }
 
 window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || true
-[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+[ -n "$window" ] || { alive "the wait for the main window"; echo "the main window did not appear" >&2; cat "$work/out.log" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
 # The clock label (Label2), cut out of the screen into $work/$1.png.
@@ -135,7 +135,7 @@ start() {
   "$work/pexo/pexo_oxep" >"$work/out.log" 2>&1 &
   pid=$!
   window=$(wait_for_window 20 --onlyvisible --name "PEXO - OXEP") || true
-  [ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+  [ -n "$window" ] || { alive "the wait for the main window"; echo "the main window did not appear" >&2; cat "$work/out.log" >&2; exit 1; }
   sleep 1
   xdotool windowactivate --sync "$window"
 }

@@ -47,16 +47,18 @@ stop_display() {
 }
 
 # Prints the id of the first window that `xdotool search ARGS...` finds within
-# $1 seconds; fails when none comes. It asks again and again rather than with
-# --sync, which ends with an X error when a window (the splash) goes away while
-# it looks through the windows.
+# $1 seconds; fails when none comes. `--sync` keeps one connection to the
+# display and looks twice a second; it ends with an X error when a window (the
+# splash) goes away while it looks through the windows, and is then simply
+# started again. Asking with a new connection each time instead makes this X
+# server now and then refuse the program's own connection at its start.
 wait_for_window() {
-  local seconds=$1 found
+  local deadline=$((SECONDS + $1)) found
   shift
-  for _ in $(seq $((seconds * 10))); do
-    found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    found=$(timeout $((deadline - SECONDS + 1)) xdotool search --sync "$@" 2>/dev/null | head -n 1) || true
     [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
+    sleep 0.2
   done
   return 1
 }
