@@ -27,6 +27,7 @@ std::string ShownText(std::string_view text) {
     else if (cp == '<') html += "&lt;";
     else if (cp == '>') html += "&gt;";
     else if (cp == '&') html += "&amp;";
+    else if (cp == '"') html += "&quot;";
     else if (cp > 0xFFFF) html += '?';
     else html += CodePointToUtf8(cp);
   }

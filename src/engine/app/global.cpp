@@ -123,6 +123,18 @@ std::string Replace(std::string_view text, std::string_view placeholder, std::st
   return out;
 }
 
+void AppendHtmlEscaped(std::string& html, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      default: html += c;
+    }
+  }
+}
+
 std::string SanitizeFileName(std::string_view text, std::string_view replacement) {
   // One pass per character, in this order, so a replacement that itself holds
   // a later character of the list is replaced again, as the saved-game names expect.

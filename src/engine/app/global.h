@@ -96,6 +96,10 @@ std::string SortDigits(std::string_view text);
 // the empty text (messages rely on this to drop a malformed language text).
 std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value);
 
+// Appends `text` to `html` with the characters HTML gives a meaning to
+// (& < > ") written as entities.
+void AppendHtmlEscaped(std::string& html, std::string_view text);
+
 // ASCII letters folded; every other byte stays as it is.
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/app/global.h"
 #include "engine/app/text_codec.h"
 
 namespace pexo::update {
@@ -20,17 +21,6 @@ bool IsHiddenDestination(std::string_view word) {
                              "listtable", "listoverridetable", "rsidtbl", "generator", "themedata", "xmlnstbl"})
     if (word == d) return true;
   return false;
-}
-
-void AppendEscaped(std::string& html, std::string_view utf8) {
-  for (char c : utf8) {
-    switch (c) {
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '&': html += "&amp;"; break;
-      default: html += c;
-    }
-  }
 }
 
 }  // namespace
@@ -62,7 +52,7 @@ std::string RtfToHtml(std::string_view rtf) {
       return;
     }
     applyFormat();
-    AppendEscaped(html, utf8);
+    AppendHtmlEscaped(html, utf8);
   };
   auto emitTag = [&](std::string_view tag) {
     if (state.skip) return;

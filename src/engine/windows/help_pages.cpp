@@ -89,18 +89,6 @@ HelpBook ReadHelpBook(std::string_view text, Faults* faults) {
   return book;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
-
 bool IsWebAddress(std::string_view target) {
   return target.substr(0, 7) == "http://" || target.substr(0, 8) == "https://";
 }
@@ -145,14 +133,14 @@ std::string RenderInline(std::string_view text, std::vector<int>* links, std::ve
         faults->push_back("a link leads to a topic number or a web address, not \"" + std::string(target) + "\"");
       }
       out += "<a href=\"";
-      AppendEscaped(out, href);
+      AppendHtmlEscaped(out, href);
       out += "\">";
-      AppendEscaped(out, label);
+      AppendHtmlEscaped(out, label);
       out += "</a>";
       i = close + 1;
       continue;
     }
-    AppendEscaped(out, text.substr(i, 1));
+    AppendHtmlEscaped(out, text.substr(i, 1));
     ++i;
   }
   if (bold) {
@@ -239,7 +227,7 @@ std::string RenderHelpPage(const HelpPage& page) {
       "body { font-family: 'DejaVu Sans', Tahoma, sans-serif; font-size: 14px; }"
       "h2 { color: #1d3f73; } h3 { color: #1d3f73; margin-top: 14px; }"
       "</style></head><body>\n<h2>";
-  AppendEscaped(html, page.title);
+  AppendHtmlEscaped(html, page.title);
   html += "</h2>\n";
   bool in_list = false;
   for (const Block& block : Blocks(page)) {
