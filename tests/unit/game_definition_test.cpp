@@ -310,9 +310,7 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   EXPECT_ANY_THROW(CheckDefinitionsAtStart(p));
   std::filesystem::remove(p / "d_zly.df5");
   std::filesystem::remove(p / "e_kratky.df5");
-  int listed = 0;
-  const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart(p, [&listed] { ++listed; });
-  EXPECT_EQ(listed, 1);
+  const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart(p);
   ASSERT_EQ(checked.size(), items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(checked[i].fileName, items[i].fileName);

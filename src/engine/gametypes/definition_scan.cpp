@@ -54,12 +54,9 @@ GameTypeItem ItemOf(const std::string& fileName, GameDefinition definition) {
 
 }  // namespace
 
-std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder,
-                                                  const std::function<void()>& listed) {
-  const std::vector<std::string> names = DefinitionFileNames(folder);
-  if (listed) listed();
+std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder) {
   std::vector<GameTypeItem> items;
-  for (const std::string& name : names)
+  for (const std::string& name : DefinitionFileNames(folder))
     if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
       items.push_back(ItemOf(name, GameDefinition::FromRecord(*record)));
   std::sort(items.begin(), items.end(),

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,11 +42,9 @@ std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, co
 // The check at start: every "*.df5" entry of `folder` but a folder is
 // decoded once. A file that is not a definition is passed over; an error
 // raised while decoding one (a damaged compressed payload) goes on to the
-// caller, which ends the start. `listed` runs once the entries have been
-// listed. Returns what ScanDefinitionFolder would, from the same decoding,
-// so the game-type menu needs no second reading.
-std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder,
-                                                  const std::function<void()>& listed = {});
+// caller, which ends the start. Returns what ScanDefinitionFolder would,
+// from the same decoding, so the game-type menu needs no second reading.
+std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder);
 
 // The low 32 bits of a GameTypeId, as a menu item's Tag.
 constexpr std::int32_t GameTypeTag(std::int64_t id) {

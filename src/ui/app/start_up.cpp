@@ -81,7 +81,7 @@ std::optional<int> StartUp::Begin() {
   // The game-type files are decoded on the second core while the windows
   // are made; their stage below takes what was found, or the error raised.
   std::future<std::vector<GameTypeItem>> definitions =
-      std::async(std::launch::async, [folder = folder_ / folders::Def] { return CheckDefinitionsAtStart(folder, {}); });
+      std::async(std::launch::async, [folder = folder_ / folders::Def] { return CheckDefinitionsAtStart(folder); });
 
   // 6-7. The windows: dots 4 to 10.
   program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { DrawDot(stages); });

@@ -997,12 +997,9 @@ void TForm_main::refreshMarks() {
 void TForm_main::refreshHighlight() {
   const bool on = context_.digitHighlight && context_.digitHighlight();
   const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
-  for (int i = 0; i < kCellCount; ++i) {
-    QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
-    if (cell->property("sameDigit").toBool() == same[static_cast<std::size_t>(i)]) continue;
-    cell->setProperty("sameDigit", same[static_cast<std::size_t>(i)]);
-    cell->setPalette(same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_);
-  }
+  // A palette the cell already has is not set again.
+  for (int i = 0; i < kCellCount; ++i)
+    cells_[static_cast<std::size_t>(i)]->setPalette(same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_);
 }
 
 void TForm_main::focusCell(int code) {
