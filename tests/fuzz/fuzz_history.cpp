@@ -25,17 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The names fit their fields, so writing a record read keeps its values.
     const HistoryRecord again = DecodeHistoryRecord(EncodeHistoryRecord(record));
     PEXO_FUZZ_CHECK(again.gameTypeId == record.gameTypeId && again.errorCount == record.errorCount);
-    // A byte without a character in Windows-1250 reads as U+FFFD and is
+    PEXO_FUZZ_CHECK(again.hintsTaken == record.hintsTaken && again.solutionShown == record.solutionShown);
+    PEXO_FUZZ_CHECK(record.hintsTaken <= kHistoryMaxHints);
+    // A byte without a character in its page (the game types' page for the
+    // game name, the ANSI page for the player) reads as U+FFFD and is
     // written as "?".
-    PEXO_FUZZ_CHECK(again.gameName == AnsiToUtf8(Utf8ToAnsi(record.gameName)));
+    PEXO_FUZZ_CHECK(again.gameName == CodePageToUtf8(Utf8ToCodePage(record.gameName, kCentralEuropeanPage),
+                                                     kCentralEuropeanPage));
     PEXO_FUZZ_CHECK(again.playerName == AnsiToUtf8(Utf8ToAnsi(record.playerName)));
   }
 
   const HistoryGameNames names = GameNamesOf(*records);
-  std::vector<HistoryRow> rows = HistoryRowsOf(*records);
+  const auto texts = [](int id) { return "#1 " + std::to_string(id); };
+  std::vector<HistoryRow> rows = HistoryRowsOf(*records, texts);
   for (int column = 0; column < kHistoryColumnCount; ++column) SortHistoryRows(rows, column, column % 2 == 1);
   if (!names.names.empty()) {
-    std::vector<HistoryRow> filtered = HistoryRowsOf(FilterHistory(*records, names.current));
+    std::vector<HistoryRow> filtered = HistoryRowsOf(FilterHistory(*records, names.current), texts);
     PEXO_FUZZ_CHECK(!filtered.empty());
     SortHistoryRows(filtered, kHistoryFilterSortColumn, false);
   }

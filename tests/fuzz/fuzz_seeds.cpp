@@ -248,8 +248,8 @@ void HistorySeeds(SeedWriter& out) {
   Bytes file;
   const HistoryRecord records[] = {
       {1001, "Riadky", "Peter", EncodeDateTime({2026, 1, 2, 10, 0, 0, 0}), EncodeTime(0, 3, 2), 0},
-      {1005, "Malé klietky", "Ľubomír", EncodeDateTime({2026, 1, 3, 0, 0, 0, 0}), EncodeTime(0, 12, 40), 3},
-      {1001, "RIADKY", "Eva", EncodeDateTime({2026, 2, 1, 23, 59, 59, 0}), EncodeTime(1, 0, 0), 12},
+      {1005, "Malé klietky", "Ľubomír", EncodeDateTime({2026, 1, 3, 0, 0, 0, 0}), EncodeTime(0, 12, 40), 3, 4},
+      {1001, "RIADKY", "Eva", EncodeDateTime({2026, 2, 1, 23, 59, 59, 0}), EncodeTime(1, 0, 0), 12, 0, true},
   };
   for (const HistoryRecord& r : records) {
     const HistoryRecordBytes bytes = EncodeHistoryRecord(r);

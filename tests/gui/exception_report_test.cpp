@@ -60,7 +60,7 @@ class ExceptionReportTest : public QObject {
     std::filesystem::create_directory(folder_ / "LOG");
     clock_.Set(EncodeDateTime({2026, 5, 4, 10, 30, 0, 0}));
     InstallExceptionHandler({folder_, "/opt/pexo/pexo_oxep", [](int id) { return "subject " + std::to_string(id); },
-                             &clock_});
+                             &clock_, {}});
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("Form_main");
     button_ = new QPushButton("Save", window_.get());

@@ -1,5 +1,5 @@
-// The list of solved puzzles: the type box, the filter and the order of the
-// rows, over history files written by the engine.
+// The list of solved puzzles: the type box, the filter, the order of the
+// rows and the help taken, over history files written by the engine.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -17,7 +19,9 @@
 #include "engine/app/datetime.h"
 #include "engine/data/file_io.h"
 #include "engine/data/history.h"
+#include "engine/language/language.h"
 #include "ui/data/hry_f.h"
+#include "ui/language/translate_window.h"
 
 using pexo::HistoryRecord;
 using pexo::ui::TForm_hry;
@@ -25,7 +29,8 @@ using pexo::ui::TForm_hry;
 namespace {
 
 HistoryRecord Record(const char* game, const char* player, int minutes, int seconds, std::uint32_t errors,
-                     pexo::DateTimeParts finished = {2026, 2, 1, 20, 15, 0, 0}) {
+                     pexo::DateTimeParts finished = {2026, 2, 1, 20, 15, 0, 0}, std::uint32_t hints = 0,
+                     bool solutionShown = false) {
   HistoryRecord r;
   r.gameTypeId = 7;
   r.gameName = game;
@@ -33,6 +38,8 @@ HistoryRecord Record(const char* game, const char* player, int minutes, int seco
   r.finishedAt = pexo::EncodeDateTime(finished);
   r.duration = pexo::EncodeTime(0, minutes, seconds);
   r.errorCount = errors;
+  r.hintsTaken = hints;
+  r.solutionShown = solutionShown;
   return r;
 }
 
@@ -51,6 +58,8 @@ class HryTest : public QObject {
   void emptyOrMissingFileShowsNothing_data();
   void emptyOrMissingFileShowsNothing();
   void readErrorRestoresTheButton();
+  void showsTheHelpTaken();
+  void headersAndHelpFitInEveryLanguage();
   void helpItem();
 
  private:
@@ -71,17 +80,19 @@ void HryTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("DAT")));
-  form_ = std::make_unique<TForm_hry>(dir_->path().toStdString(), nullptr,
-                                      [](int id) { return "text " + std::to_string(id); });
+  form_ = std::make_unique<TForm_hry>(dir_->path().toStdString(), nullptr, [](int id) {
+    return id == pexo::text_id::HistoryHintsTaken ? std::string("hints #1") : "text " + std::to_string(id);
+  });
 }
 
 // Three wins of one game type under names that differ only in case, one of
-// another type in between.
+// another type in between. Jana took hints and saw the solution, adam only
+// saw it.
 void HryTest::WriteHistory() {
   const auto path = pexo::HistoryFilePath(dir_->path().toStdString());
-  pexo::AppendHistoryRecord(path, Record("Klasik", "Jana", 5, 0, 2));
+  pexo::AppendHistoryRecord(path, Record("Klasik", "Jana", 5, 0, 2, {2026, 2, 1, 20, 15, 0, 0}, 3, true));
   pexo::AppendHistoryRecord(path, Record("Diagonaly", "Ema", 20, 0, 0, {2026, 3, 5, 0, 0, 0, 0}));
-  pexo::AppendHistoryRecord(path, Record("KLASIK", "adam", 12, 30, 10));
+  pexo::AppendHistoryRecord(path, Record("KLASIK", "adam", 12, 30, 10, {2026, 2, 1, 20, 15, 0, 0}, 0, true));
   pexo::AppendHistoryRecord(path, Record("klasik", "Peter", 1, 10, 1));
 }
 
@@ -140,6 +151,9 @@ void HryTest::sortsByTheClickedColumn_data() {
   // Names compare without regard to case: "adam" comes first.
   QTest::newRow("players A..Z") << true << 1 << QStringList{"adam", "Jana", "Peter"};
   QTest::newRow("duration A..Z") << true << 3 << QStringList{"Peter", "Jana", "adam"};
+  // The help column, as text: "" < "hints 3, text 221" < "text 221".
+  QTest::newRow("help A..Z") << true << 5 << QStringList{"Peter", "Jana", "adam"};
+  QTest::newRow("help Z..A") << false << 5 << QStringList{"adam", "Jana", "Peter"};
 }
 
 void HryTest::sortsByTheClickedColumn() {
@@ -198,8 +212,53 @@ void HryTest::readErrorRestoresTheButton() {
   QVERIFY(!QApplication::overrideCursor());
 }
 
+void HryTest::showsTheHelpTaken() {
+  WriteHistory();
+  ShowAndFilter();
+  QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
+  QCOMPARE(Column(5), (QStringList{"text 221", "hints 3, text 221", ""}));
+}
+
+// In each language the help column shows its words, and every header and
+// the help taken fit their columns, which lie side by side inside the list
+// beside its scroll bar.
+void HryTest::headersAndHelpFitInEveryLanguage() {
+  WriteHistory();
+  // Enough quick wins behind Jana for the list to scroll.
+  const auto path = pexo::HistoryFilePath(dir_->path().toStdString());
+  for (int second = 1; second <= 30; ++second) pexo::AppendHistoryRecord(path, Record("Klasik", "Ivan", 0, second, 0));
+  for (int index = 0; index < pexo::kLanguageCount; ++index) {
+    pexo::Language language(PEXO_PROGRAM_DIR);
+    QVERIFY(language.LoadLanguage(index).verified);
+    TForm_hry form(
+        dir_->path().toStdString(), [&language](QWidget* w) { pexo::ui::TranslateWindow(w, language); },
+        [&language](int id) { return language.LanguageText(id); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1Click();
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    const QString code = QString::fromLatin1(pexo::LanguageCode(index));
+    const QString help = list->topLevelItem(1)->text(pexo::history_column::Assistance);  // Jana's
+    QCOMPARE(list->headerItem()->text(pexo::history_column::Assistance),
+             QString::fromStdString(language.LanguageText(219)));
+    QCOMPARE(help, QString::fromStdString(language.FormatText(220, {"3"}) + ", " + language.LanguageText(221)));
+    if (code == QLatin1String("eng")) QCOMPARE(help, QStringLiteral("hints: 3, solution"));
+
+    QHeaderView* header = list->header();
+    for (int column = 0; column < pexo::kHistoryColumnCount; ++column)
+      QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+               qPrintable(code + ": " + list->headerItem()->text(column)));
+    const int textMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QVERIFY2(header->sectionSize(pexo::history_column::Assistance) >=
+                 list->fontMetrics().horizontalAdvance(help) + textMargins,
+             qPrintable(code + ": " + help));
+    QVERIFY2(header->length() <= list->viewport()->width(), qPrintable(code));
+  }
+}
+
 void HryTest::helpItem() {
-  QCOMPARE(form_->size(), QSize(647, 363));
+  QCOMPARE(form_->size(), QSize(790, 363));
   auto* help = form_->findChild<QAction*>(QStringLiteral("Pomoc1621"));
   QVERIFY(help);
   QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));

@@ -49,6 +49,21 @@ QString Filled(const Language& language, int id, std::initializer_list<std::stri
   return ToQString(language.FormatText(id, values));
 }
 
+// Notes the file a save dialog proposes once it is up, and cancels it.
+void ProposedSaveNameOfNextDialog(QString* proposed) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, proposed] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!files || !files->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    *proposed = files->selectedFiles().value(0);
+    files->reject();
+  });
+  poll->start();
+}
+
 // Presses a key in the next modal dialog once it is up.
 void PressInNextDialog(Qt::Key key) {
   auto* poll = new QTimer(qApp);
@@ -141,11 +156,12 @@ class MainWindowTest : public QObject {
     AnswerNextDialog(QStringLiteral("Peter"));
     first.findChild<QPushButton*>("Button1")->click();
     first.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("moja stopa"));
-    // Cancelling the save dialog stops the game and counts it as not changed.
+    // Cancelling the save dialog stops the game and writes nothing: its
+    // progress stays unsaved.
     AnswerNextDialog();
-    first.Ulozithru31Click();
+    QVERIFY(!first.Ulozithru31Click());
     QVERIFY(!first.game().GameRunning());
-    QVERIFY(!first.game().GameModified());
+    QVERIFY(first.game().GameModified());
     const QString file = QString::fromStdString((folder_ / "SAV" / "hra.sav").string());
     AnswerNextDialog(file);
     first.Ulozithru31Click();
@@ -487,7 +503,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(wins_[0].playerName, std::string("Peter"));
     QVERIFY(!w.game().GameRunning());
     QVERIFY(w.findChild<QPushButton*>("Button1")->isEnabled());
-    QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:31"));
+    // The solution was shown: the win is in the history, marked so, and sets
+    // no best time.
+    QVERIFY(wins_[0].solutionShown);
+    QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("-"));
   }
 
   void strictCheckDecidesWhetherAWrongCageSumWins() {
@@ -798,6 +817,172 @@ class MainWindowTest : public QObject {
     QVERIFY(w.game().PuzzleReady());
     QCOMPARE(marks->text(), QString());
     QVERIFY(!marks->isVisible());
+  }
+
+  // Closing, New game and Load ask about unsaved progress; nothing but a
+  // written file or the player's No lets it go.
+  void unsavedProgressSurvivesCancelEscAndACancelledSave() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "SAV");
+    PlayAndType();
+    const Board before = w.game().GetBoard();
+    const auto unchanged = [&] {
+      QVERIFY(w.isVisible());
+      QVERIFY(w.game().GameModified());
+      QVERIFY(w.game().GetBoard() == before);
+      QVERIFY(std::filesystem::is_empty(folder_ / "SAV"));
+    };
+
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{QString(), QMessageBox::Cancel}}, &shown);
+    QVERIFY(!w.close());
+    QCOMPARE(shown.size(), std::size_t{1});
+    QVERIFY(w.game().GameRunning());
+    unchanged();
+
+    PressInNextDialog(Qt::Key_Escape);
+    QVERIFY(!w.close());
+    unchanged();
+
+    // Yes, then the save dialog cancelled: still open, still unsaved.
+    AnswerDialogs({{QString(), QMessageBox::Yes}, {}});
+    QVERIFY(!w.close());
+    unchanged();
+
+    // New game and Load ask again, and Cancel keeps the game.
+    shown.clear();
+    AnswerDialogs({{QString(), QMessageBox::Cancel}}, &shown);
+    w.Novahra21Click();
+    QCOMPARE(shown.size(), std::size_t{1});
+    unchanged();
+    shown.clear();
+    AnswerDialogs({{QString(), QMessageBox::Cancel}}, &shown);
+    w.Nacitathru41Click();
+    QCOMPARE(shown.size(), std::size_t{1});
+    unchanged();
+  }
+
+  void wonGameHasNothingToSave() {
+    TForm_main& w = *window_;
+    DealAndStart();
+    const Board& board = w.game().GetBoard();
+    for (int i = 0; i < kCellCount; ++i) {
+      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
+      auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
+      cell->setFocus();
+      QTest::keyClicks(cell, QString::number(board.solution[static_cast<std::size_t>(i)]));
+    }
+    AnswerNextDialog();
+    w.Timer3Timer();
+    QCOMPARE(wins_.size(), std::size_t{1});
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{QString(), QMessageBox::Cancel}, {}}, &shown);
+    w.Novahra21Click();
+    QVERIFY(w.close());
+    QVERIFY(shown.empty());
+    StopAnsweringDialogs();
+  }
+
+  // A save goes to the file chosen, whatever its length, and a name the file
+  // system cannot take is refused before anything is written.
+  void saveGoesWhereThePlayerChose() {
+    TForm_main& w = *window_;
+    const std::filesystem::path sav = folder_ / "SAV";
+    std::filesystem::create_directories(sav);
+    PlayAndType();
+    // 130 letters of two bytes each: short enough for the dialog's own count
+    // of characters, too long for the file system's bytes.
+    std::string wide;
+    for (int i = 0; i < 130; ++i) wide += "č";
+    const QString tooLong = QString::fromStdString((sav / (wide + ".sav")).string());
+    const std::filesystem::path longName = sav / (std::string(200, 'd') + "_" + std::string(40, 'e') + ".sav");
+    QVERIFY(longName.string().size() > kSavedPathCapacity);
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{tooLong}, {}, {QString::fromStdString(longName.string())}}, &shown);
+    QVERIFY(w.Ulozithru31Click());
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, Filled(*language_, text_id::SaveNameRefused, {wide + ".sav"}));
+    QVERIFY(!w.game().GameModified());
+    QVERIFY(ReadGameFile(longName).has_value());
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(sav), std::filesystem::directory_iterator()),
+             std::ptrdiff_t{1});
+
+    // A saved game whose stored path points elsewhere proposes its name in
+    // SAV only.
+    GameState record = ReadGameFile(longName).value();
+    record.SetSavePath("/tmp/elsewhere/cudzia.sav");
+    WriteGameFile(sav / "cudzia.sav", record);
+    AnswerNextDialog(QString::fromStdString((sav / "cudzia.sav").string()));
+    w.Nacitathru41Click();
+    QString proposed;
+    ProposedSaveNameOfNextDialog(&proposed);
+    QVERIFY(!w.Ulozithru31Click());
+    QCOMPARE(proposed, QString::fromStdString((sav / "cudzia.sav").string()));
+  }
+
+  // A program folder whose path is not valid UTF-8 saves into its own SAV.
+  void programFolderOfAnyBytesSaves() {
+    const std::filesystem::path odd = folder_ / std::string("hra\xff\xfe");
+    std::filesystem::create_directories(odd / "SAV");
+    std::filesystem::create_directories(odd / "DEF");
+    WriteRowSumType(odd / "DEF" / "riadky.df5");
+    context_->programFolder = odd;
+    Reopen();
+    PlayAndType();
+    AnswerNextDialog(QStringLiteral("moja.sav"));
+    QVERIFY(window_->Ulozithru31Click());
+    QVERIFY(ReadGameFile(odd / "SAV" / "moja.sav").has_value());
+    AnswerNextDialog(QStringLiteral("moja.sav"));
+    window_->Nacitathru41Click();
+    QVERIFY(window_->game().PuzzleReady());
+    QVERIFY(!window_->game().GameModified());
+  }
+
+  // The recovery copy: written while a game has unsaved progress, offered at
+  // the next start, and gone once the game is saved or let go.
+  void recoveryCopyBringsTheGameBack() {
+    TForm_main& w = *window_;
+    std::filesystem::create_directories(folder_ / "DAT");
+    const std::filesystem::path copy = RecoveryFilePath(folder_);
+    const int code = PlayAndType();
+    w.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("stopa"));
+    w.KeepRecoveryCopy();
+    QVERIFY(std::filesystem::exists(copy));
+    const Board before = w.game().GetBoard();
+
+    // A new run: Yes continues the game, still unsaved, the copy kept.
+    Reopen();
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{QString(), QMessageBox::Yes}}, &shown);
+    window_->OfferRecoveryCopy();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, Text(text_id::RecoveryQuestionCaption));
+    QVERIFY(window_->game().GetBoard() == before);
+    QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code))->text(), QStringLiteral("1"));
+    QCOMPARE(window_->findChild<QPlainTextEdit*>("Memo2")->toPlainText().trimmed(), QStringLiteral("stopa"));
+    QVERIFY(window_->game().GameModified());
+    QVERIFY(std::filesystem::exists(copy));
+
+    // No at the save question lets the game and its copy go.
+    AnswerDialogs({{QString(), QMessageBox::No}});
+    QVERIFY(window_->close());
+    QVERIFY(!std::filesystem::exists(copy));
+
+    // No at the start removes the copy; a damaged copy goes without a word.
+    Reopen();
+    PlayAndType();
+    window_->KeepRecoveryCopy();
+    Reopen();
+    AnswerDialogs({{QString(), QMessageBox::No}});
+    window_->OfferRecoveryCopy();
+    QVERIFY(!std::filesystem::exists(copy));
+    WriteFileReplacing(copy, std::vector<std::uint8_t>(100, 7));
+    shown.clear();
+    AnswerDialogs({{}}, &shown);
+    window_->OfferRecoveryCopy();
+    QVERIFY(shown.empty());
+    QVERIFY(!std::filesystem::exists(copy));
+    StopAnsweringDialogs();
   }
 
   void savedGameLoadsThroughTheOpenDialog() {

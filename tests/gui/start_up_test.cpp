@@ -127,8 +127,9 @@ class StartUpTest : public QObject {
     }
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, QStringLiteral("Error"));
-    QVERIFY2(shown[0].text.startsWith(QStringLiteral("INIT (1) error: ")), qPrintable(shown[0].text));
-    QVERIFY(shown[0].text.size() > 16);
+    // The message names the damaged file, then what decoding it raised.
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("INIT (1) error: zly.df5: ")), qPrintable(shown[0].text));
+    QVERIFY(shown[0].text.size() > 25);
     // The end steps ran: the register is written and the place given back.
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
     std::filesystem::remove(folder / "DEF" / "zly.df5");

@@ -306,10 +306,24 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   EXPECT_EQ(items[2].definition.name, "Tretí");
 
   // The start's check reads the same files once: the damaged payloads stop
-  // it; without them it gives the menu the very items of the scan.
-  EXPECT_ANY_THROW(CheckDefinitionsAtStart(p));
-  std::filesystem::remove(p / "d_zly.df5");
-  std::filesystem::remove(p / "e_kratky.df5");
+  // it, each with an error that names its file before the decoder's own
+  // text; without them it gives the menu the very items of the scan.
+  for (const char* damaged : {"d_zly.df5", "e_kratky.df5"}) {
+    std::string decoderError;
+    try {
+      ReadDefinitionRecord(p / damaged);
+    } catch (const std::exception& error) {
+      decoderError = error.what();
+    }
+    ASSERT_FALSE(decoderError.empty()) << damaged;
+    try {
+      CheckDefinitionsAtStart(p);
+      ADD_FAILURE() << "no error for " << damaged;
+    } catch (const DefinitionFileError& error) {
+      EXPECT_EQ(error.what(), damaged + std::string(": ") + decoderError);
+    }
+    std::filesystem::remove(p / damaged);
+  }
   const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart(p);
   ASSERT_EQ(checked.size(), items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {

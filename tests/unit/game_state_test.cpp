@@ -242,7 +242,9 @@ TEST_F(SavedGame, CyrillicTextRoundTripsUnderAUkrainianLocale) {
   // The resumed game proposes the name it was saved under, not "????".
   EXPECT_EQ(ProposedSaveName(g.SavePath(), dir.path(), "Рядки", g.PlayerName(), 1u), cyrillicFile);
 
-  const HistoryRecord won{7, "Рядки", "Олена Ґудзь", 46115.5, EncodeTime(0, 4, 2), 1};
+  // The player's name follows the locale; the game name is a game type's,
+  // made in Windows-1250.
+  const HistoryRecord won{7, "Riadky", "Олена Ґудзь", 46115.5, EncodeTime(0, 4, 2), 1};
   const HistoryRecordBytes bytes = EncodeHistoryRecord(won);
   EXPECT_EQ(bytes[41], 11);    // one byte a letter
   EXPECT_EQ(bytes[42], 0xCE);  // О in Windows-1251
@@ -309,8 +311,32 @@ TEST(SaveName, ProposedFromTypePlayerAndTicks) {
   EXPECT_EQ(ProposedSaveName("", folder, "Klasika 5x5", "Jan Novák", 123456u), folder / "Klasika_5x5_Jan_Novák_123456");
   EXPECT_EQ(ProposedSaveName("", folder, "a:b/c*d\\e?f", ">g<h|i&j\"k", 4294967295u),
             folder / "a_b_c_d_e_f__g_h_i_j_k_4294967295");
-  // A game saved before proposes its own file again.
-  EXPECT_EQ(ProposedSaveName("/home/hrac/moja.sav", folder, "Klasika", "Jan", 1u), "/home/hrac/moja.sav");
+  // A game saved before proposes its own file name again, but always in the
+  // folder given: the stored path may come from another install or be
+  // crafted to point anywhere.
+  struct Case {
+    const char* savePath;
+    std::filesystem::path proposed;
+  };
+  for (const Case& c : {Case{"/home/hrac/moja.sav", folder / "moja.sav"},
+                        Case{"C:\\Hry\\PEXO\\SAV\\stara.sav", folder / "stara.sav"},
+                        Case{"/etc/cron.d/x", folder / "x"},
+                        Case{"../../..", folder / "Klasika_Jan_1"},
+                        Case{"/home/hrac/", folder / "Klasika_Jan_1"}})
+    EXPECT_EQ(ProposedSaveName(c.savePath, folder, "Klasika", "Jan", 1u), c.proposed) << c.savePath;
+}
+
+TEST(SaveName, FitsOnlyWhatTheFileSystemTakes) {
+  test::TempDir dir;
+  // The marks file beside a saved game adds ".marks" to its name.
+  EXPECT_TRUE(SaveNameFits(dir.path() / (std::string(249, 'a'))));
+  EXPECT_FALSE(SaveNameFits(dir.path() / (std::string(250, 'a'))));
+  EXPECT_FALSE(SaveNameFits(dir.path() / (std::string(300, 'a') + ".sav")));
+  EXPECT_FALSE(SaveNameFits(dir.path() / ".."));
+  EXPECT_FALSE(SaveNameFits(dir.path() / ""));
+  std::filesystem::path deep = dir.path();
+  for (int i = 0; i < 20; ++i) deep /= std::string(240, 'd');
+  EXPECT_FALSE(SaveNameFits(deep / "hra.sav"));
 }
 
 TEST(SaveName, SavedGameNamesEndInSavInAnyCase) {

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "engine/core/game.h"
 #include "engine/core/latin_square.h"
 #include "engine/solver/solver.h"
 #include "engine/data/definition_container.h"
+#include "engine/data/file_io.h"
+#include "engine/data/marks_file.h"
 #include "engine/data/square_register.h"
 #include "test_support.h"
 
@@ -478,11 +481,142 @@ TEST_F(GameTest, BestTimeKeepsTheFastestWin) {
   EXPECT_EQ(game.BestTimeCaption(), "0:00:40");
 }
 
+// Only a puzzle played in one run of its clock from its first Start to the
+// win, with no hint, no look at the solution and no earlier win, may set the
+// best time; every win is still handed to the history, with the help taken.
+TEST_F(GameTest, OnlyAnUnhelpedFirstRunSetsTheBestTime) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&, Random&)> play;  // between Start and the winning digits
+    const char* best;  // the best time after the win
+    std::uint32_t hints;
+    bool solutionShown;
+  };
+  const std::vector<Case> cases = {
+      {"one run", [](Game&, Random&) {}, "0:00:40", 0, false},
+      {"pause taken off", [](Game& g, Random&) { g.BeginPause(); g.EndPause(5000); }, "0:00:35", 0, false},
+      {"stopped and started again",
+       [](Game& g, Random& r) {
+         g.Stop();
+         g.BeginStart("Jana", r);
+         g.FinishStart(std::nullopt);
+       },
+       "-", 0, false},
+      {"a hint", [](Game& g, Random&) { g.TakeHint(); }, "-", 1, false},
+      {"the solution shown", [](Game& g, Random&) { g.ShowSolution(); }, "-", 0, true},
+      {"saved and loaded",
+       [](Game& g, Random& r) {
+         const GameState record = g.PrepareSave({});
+         g.TakeOverSaved(record);
+         g.BeginStart("Jana", r);
+         g.FinishStart(std::nullopt);
+       },
+       "-", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.SetBestTime(NoBestTime());
+    DealAndStart();
+    c.play(game, random);
+    AdvanceSeconds(40);
+    FillSolution();
+    const Game::CheckOutcome outcome = game.CheckTick();
+    ASSERT_TRUE(outcome.won);
+    EXPECT_EQ(game.BestTimeCaption(), c.best);
+    EXPECT_EQ(outcome.solved->hintsTaken, c.hints);
+    EXPECT_EQ(outcome.solved->solutionShown, c.solutionShown);
+    // A won game has nothing left to save.
+    EXPECT_FALSE(game.GameModified());
+    EXPECT_FALSE(game.FileMenu().saveGame);
+  }
+
+  // Won once, started again and a cell fixed: a win, but no record.
+  game.SetBestTime(NoBestTime());
+  DealAndStart();
+  AdvanceSeconds(40);
+  FillSolution();
+  ASSERT_TRUE(game.CheckTick().won);
+  game.SetBestTime(NoBestTime());
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  for (int i = 0; i < kCellCount; ++i)
+    if (game.GetBoard().givens[static_cast<std::size_t>(i)] == 0) {
+      Type(CodeOfIndex(i), 0);
+      Type(CodeOfIndex(i), game.GetBoard().solution[static_cast<std::size_t>(i)]);
+      break;
+    }
+  AdvanceSeconds(3);
+  ASSERT_TRUE(game.CheckTick().won);
+  EXPECT_EQ(game.BestTimeCaption(), "-");
+}
+
 }  // namespace
 }  // namespace pexo
 
 namespace pexo {
 namespace {
+
+TEST_F(GameTest, SaveWritesTheChosenFileWhateverItsLength) {
+  test::TempDir dir;
+  DealAndStart();
+  Type(game.FirstEmptyCell(), 1);
+  // Two names that share their first 255 characters stay two files.
+  const std::string stem(150, 'h');
+  const std::filesystem::path folder = dir.path() / std::string(120, 'f');
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path first = folder / (stem + "_prva.sav"), second = folder / (stem + "_druha.sav");
+  ASSERT_GT(first.string().size(), kSavedPathCapacity);
+  game.PrepareSave({});
+  game.SaveTo(first);
+  const Board firstBoard = game.GetBoard();
+  EXPECT_FALSE(game.GameModified());
+  EXPECT_EQ(game.State().SavePath(), first.string().substr(0, kSavedPathCapacity));
+
+  game.NewGame(squares, random, true);
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  Type(game.FirstEmptyCell(), 2);
+  game.PrepareSave({});
+  game.SaveTo(second);
+  ASSERT_TRUE(ReadGameFile(first).has_value());
+  ASSERT_TRUE(ReadGameFile(second).has_value());
+  EXPECT_EQ(ReadGameFile(first).value().GetBoard(), firstBoard);
+  EXPECT_EQ(ReadGameFile(second).value().GetBoard(), game.GetBoard());
+
+  // A write that fails leaves the game changed and its record as it was.
+  game.BeginStart("Jana", random);
+  game.FinishStart(std::nullopt);
+  Type(game.FirstEmptyCell(), 3);
+  game.PrepareSave({});
+  EXPECT_THROW(game.SaveTo(dir.path() / "chyba" / "hra.sav"), InOutError);
+  EXPECT_TRUE(game.GameModified());
+  EXPECT_EQ(game.State().SavePath(), second.string().substr(0, kSavedPathCapacity));
+}
+
+TEST_F(GameTest, RecoveryCopyKeepsTheGameRunningAndComesBackUnsaved) {
+  test::TempDir dir;
+  const std::filesystem::path copy = RecoveryFilePath(dir.path());
+  std::filesystem::create_directories(copy.parent_path());
+  DealAndStart();
+  const int code = game.FirstEmptyCell();
+  Type(code, 4);
+  ASSERT_TRUE(game.ToggleMark(game.FirstEmptyCell(), 2));
+  game.WriteRecoveryCopy(copy, {"poznamka"});
+  EXPECT_TRUE(game.GameRunning());
+  EXPECT_TRUE(game.GameModified());
+
+  const GameFileResult read = ReadGameFile(copy);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(SplitLines(read.value().NotesText()), std::vector<std::string>{"poznamka"});
+  Game resumed(clock, TestText);
+  ASSERT_TRUE(resumed.ApplyGameType(TypeSetup()));
+  resumed.TakeOverSaved(read.value(), Game::Resumed::FromRecovery);
+  resumed.SetMarks(ReadMarksFile(copy));
+  EXPECT_EQ(resumed.GetBoard(), game.GetBoard());
+  EXPECT_EQ(resumed.Marks(), game.Marks());
+  // Never saved: closing, New game or Load still ask for it.
+  EXPECT_TRUE(resumed.GameModified());
+}
 
 TEST_F(GameTest, SavedGameComesBackWhole) {
   test::TempDir dir;
@@ -495,8 +629,8 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
     }
   game.CheckTick();
   const std::filesystem::path file = dir.path() / "hra.sav";
-  WriteGameFile(file, game.PrepareSave({"moja poznamka", "druhy riadok"}));
-  game.Saved(file.string());
+  game.PrepareSave({"moja poznamka", "druhy riadok"});
+  game.SaveTo(file);
   EXPECT_FALSE(game.GameRunning());
   EXPECT_FALSE(game.GameModified());
 

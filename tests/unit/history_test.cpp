@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "engine/app/datetime.h"
 #include "engine/core/game.h"
@@ -16,6 +17,13 @@ namespace {
 HistoryRecord Win(std::string game, std::string player, DateTime duration, std::uint32_t errors,
                   DateTime finished = EncodeDateTime({2026, 4, 3, 17, 5, 9, 0})) {
   return HistoryRecord{42, std::move(game), std::move(player), finished, duration, errors};
+}
+
+// The help column's words as a language file gives them.
+std::string Texts(int id) {
+  if (id == text_id::HistoryHintsTaken) return "hints: #1";
+  if (id == text_id::HistorySolutionShown) return "solution";
+  return "text " + std::to_string(id);
 }
 
 std::vector<std::string> Column(const std::vector<HistoryRow>& rows, int column) {
@@ -55,12 +63,88 @@ TEST(HistoryRecordLayout, WonGameGivesTheRecordWithNamesCut) {
   g.finishedAt = 46115.25;
   g.elapsed = EncodeTime(0, 10, 0);
   g.errorCount = 2;
+  g.hintsTaken = 70000;
+  g.solutionShown = true;
   const HistoryRecord r = HistoryRecordOf(g);
   EXPECT_EQ(r.gameName, std::string(32, 'n'));
   EXPECT_EQ(r.playerName, "Jana " + std::string(27, 'p'));
   EXPECT_EQ(DecodeHistoryRecord(EncodeHistoryRecord(r)), r);
-  EXPECT_EQ((std::tuple{r.gameTypeId, r.finishedAt, r.duration, r.errorCount}),
-            (std::tuple{std::int64_t{9}, 46115.25, EncodeTime(0, 10, 0), 2u}));
+  EXPECT_EQ((std::tuple{r.gameTypeId, r.finishedAt, r.duration, r.errorCount, r.hintsTaken, r.solutionShown}),
+            (std::tuple{std::int64_t{9}, 46115.25, EncodeTime(0, 10, 0), 2u, 65535u, true}));
+}
+
+// Game names are the game types' own, in Windows-1250 under any locale;
+// the player's name follows the locale's page.
+TEST(HistoryRecordLayout, GameNameInTheGameTypesPagePlayerInTheLocales) {
+  test::ScopedAnsiCodePage western(1252);
+  const HistoryRecord r = Win("Začiatočník", "Peña", EncodeTime(0, 4, 0), 0);
+  const HistoryRecordBytes b = EncodeHistoryRecord(r);
+  EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 20),
+            (Bytes{11, 'Z', 'a', 0xE8, 'i', 'a', 't', 'o', 0xE8, 'n', 0xED, 'k'}));
+  EXPECT_EQ(Bytes(b.begin() + 41, b.begin() + 46), (Bytes{4, 'P', 'e', 0xF1, 'a'}));  // ñ in Windows-1252
+  EXPECT_EQ(DecodeHistoryRecord(b), r);
+}
+
+TEST(HistoryRecordLayout, HelpTakenRoundTripsThroughThePadding) {
+  const struct {
+    std::uint32_t hints;
+    bool solutionShown;
+    std::uint32_t hintsRead;
+  } cases[] = {{0, false, 0}, {1, false, 1}, {0, true, 0}, {7, true, 7}, {65535, false, 65535}, {70000, true, 65535}};
+  for (const auto& c : cases) {
+    HistoryRecord r = Win("Klasika", "Jan", EncodeTime(0, 3, 0), 4);
+    r.hintsTaken = c.hints;
+    r.solutionShown = c.solutionShown;
+    const HistoryRecordBytes b = EncodeHistoryRecord(r);
+    const bool assisted = c.hints > 0 || c.solutionShown;
+    // Without help the padding stays zero, as older copies write it.
+    EXPECT_EQ(std::all_of(b.begin() + 74, b.begin() + 80, [](std::uint8_t x) { return x == 0; }), !assisted)
+        << c.hints << ' ' << c.solutionShown;
+    EXPECT_EQ(Bytes(b.begin() + 100, b.end()), Bytes(4, 0));
+    const HistoryRecord read = DecodeHistoryRecord(b);
+    EXPECT_EQ(read.hintsTaken, c.hintsRead) << c.hints;
+    EXPECT_EQ(read.solutionShown, c.solutionShown) << c.hints;
+    EXPECT_EQ(read.errorCount, 4u);
+  }
+}
+
+// Padding is not significant to older copies: whatever they left there reads
+// as a game played without help.
+TEST(HistoryRecordLayout, PaddingOfOlderCopiesReadsAsNoHelp) {
+  const HistoryRecord plain = Win("Klasika", "Jan", EncodeTime(0, 3, 0), 4);
+  HistoryRecord helped = plain;
+  helped.hintsTaken = 2;
+  helped.solutionShown = true;
+  const HistoryRecordBytes written = EncodeHistoryRecord(helped);
+  const std::uint8_t marker = written[74];
+  Bytes changedHints(written.begin() + 74, written.begin() + 80);
+  changedHints[2] ^= 1;
+  const struct {
+    const char* what;
+    Bytes padding;  // bytes 74 to 79
+  } cases[] = {
+      {"zero", Bytes(6, 0)},
+      {"all ones", Bytes(6, 0xFF)},
+      {"the marker throughout", Bytes(6, marker)},
+      {"marker, then zero", Bytes{marker, 0, 0, 0, 0, 0}},
+      {"stack leftovers", Bytes{marker, 0x01, 0x2C, 0x01, 0x90, 0x4F}},
+      {"help with a changed count", changedHints},
+  };
+  for (const auto& c : cases) {
+    HistoryRecordBytes b = EncodeHistoryRecord(plain);
+    std::copy(c.padding.begin(), c.padding.end(), b.begin() + 74);
+    std::fill(b.begin() + 100, b.end(), 0xCC);
+    EXPECT_EQ(DecodeHistoryRecord(b), plain) << c.what;
+  }
+  // Nor does random padding pass the check.
+  std::mt19937 random(20260403);
+  int passed = 0;
+  for (int i = 0; i < 100000; ++i) {
+    HistoryRecordBytes b = EncodeHistoryRecord(plain);
+    for (std::size_t at = 74; at < 80; ++at) b[at] = static_cast<std::uint8_t>(random());
+    if (DecodeHistoryRecord(b) != plain) ++passed;
+  }
+  EXPECT_EQ(passed, 0);
 }
 
 TEST_F(HistoryFile, EachWinAdds104Bytes) {
@@ -129,32 +213,45 @@ TEST(HistoryList, GameNamesWithoutRegardToCase) {
   EXPECT_EQ(names.current, "klasika");
 
   const std::vector<HistoryRecord> klasika = FilterHistory(records, "kLaSiKa");
-  EXPECT_EQ(Column(HistoryRowsOf(klasika), 1), (std::vector<std::string>{"a", "c", "e", "j"}));
+  EXPECT_EQ(Column(HistoryRowsOf(klasika, Texts), 1), (std::vector<std::string>{"a", "c", "e", "j"}));
   EXPECT_TRUE(FilterHistory(records, "Klasik").empty());
   EXPECT_TRUE(SameGameName("Hra 5x5", "HRA 5X5"));
   EXPECT_FALSE(SameGameName("Hra", "Hra "));
 }
 
-TEST(HistoryList, RowTextsOfTheFiveColumns) {
-  const HistoryRecord r = Win("Klasika", "Jan", EncodeTime(1, 2, 3), 10, EncodeDateTime({2026, 4, 3, 7, 5, 9, 0}));
-  EXPECT_EQ(HistoryRowOf(r).texts,
-            (std::array<std::string, 5>{"Klasika", "Jan", "3.4.2026 7:05:09", "1:02:03", "10"}));
+TEST(HistoryList, RowTextsOfTheSixColumns) {
+  HistoryRecord r = Win("Klasika", "Jan", EncodeTime(1, 2, 3), 10, EncodeDateTime({2026, 4, 3, 7, 5, 9, 0}));
+  EXPECT_EQ(HistoryRowOf(r, Texts).texts,
+            (std::array<std::string, 6>{"Klasika", "Jan", "3.4.2026 7:05:09", "1:02:03", "10", ""}));
+  r.hintsTaken = 12;
+  r.solutionShown = true;
+  EXPECT_EQ(HistoryRowOf(r, Texts).Text(history_column::Assistance), "hints: 12, solution");
   // At exactly midnight the time is left out.
   const HistoryRecord midnight = Win("K", "J", 0, 0, EncodeDateTime({2026, 4, 3, 0, 0, 0, 0}));
-  EXPECT_EQ(HistoryRowOf(midnight).Text(history_column::FinishedAt), "3.4.2026");
+  EXPECT_EQ(HistoryRowOf(midnight, Texts).Text(history_column::FinishedAt), "3.4.2026");
   // The window passes the user's formats.
   HistoryFormat format;
   format.shortDate = [](DateTime) { return std::string("2026-04-03"); };
   format.longTime = [](DateTime v) { return "t" + FormatLongTime(v); };
   format.duration = [](DateTime v) { return "d" + FormatLongTime(v); };
-  EXPECT_EQ(HistoryRowOf(r, format).Text(history_column::FinishedAt), "2026-04-03 t7:05:09");
-  EXPECT_EQ(HistoryRowOf(r, format).Text(history_column::Duration), "d1:02:03");
+  EXPECT_EQ(HistoryRowOf(r, Texts, format).Text(history_column::FinishedAt), "2026-04-03 t7:05:09");
+  EXPECT_EQ(HistoryRowOf(r, Texts, format).Text(history_column::Duration), "d1:02:03");
+}
+
+TEST(HistoryList, HelpColumnNamesTheHelpTaken) {
+  const struct {
+    std::uint32_t hints;
+    bool solutionShown;
+    const char* text;
+  } cases[] = {{0, false, ""}, {1, false, "hints: 1"}, {0, true, "solution"}, {3, true, "hints: 3, solution"}};
+  for (const auto& c : cases) EXPECT_EQ(AssistanceText(c.hints, c.solutionShown, Texts), c.text) << c.text;
 }
 
 TEST(HistoryList, SortsByTheShownTexts) {
   std::vector<HistoryRow> rows = HistoryRowsOf({Win("K", "ada", EncodeTime(0, 5, 0), 1),
                                                 Win("K", "Bob", EncodeTime(0, 15, 0), 10),
-                                                Win("K", "cyril", EncodeTime(0, 9, 30), 2)});
+                                                Win("K", "cyril", EncodeTime(0, 9, 30), 2)},
+                                               Texts);
   // After filtering: by duration with the default "Z..A", the longest first.
   SortHistoryRows(rows, kHistoryFilterSortColumn, true);
   EXPECT_EQ(Column(rows, history_column::Duration), (std::vector<std::string>{"0:15:00", "0:09:30", "0:05:00"}));

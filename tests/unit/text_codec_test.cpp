@@ -2,6 +2,7 @@
 // the conversions between single-byte pages and UTF-8.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/app/text_codec.h"
@@ -26,6 +27,34 @@ TEST(CodePage, OfLocaleName) {
       {"", 1250},            {"ja_JP.UTF-8", 1252},
   };
   for (const auto& c : cases) EXPECT_EQ(AnsiCodePageOfLocale(c.locale), c.page) << '"' << c.locale << '"';
+}
+
+// The user's locale is the first of LC_ALL, LC_CTYPE and LANG that is set
+// and not empty, as the system locale reads it.
+TEST(CodePage, OfTheUsersLocale) {
+  using Value = std::optional<std::string>;
+  const Value unset;
+  const struct {
+    Value all, ctype, lang;
+    const char* locale;
+    CodePage page;
+  } cases[] = {
+      {"uk_UA.UTF-8", unset, "de_DE", "uk_UA.UTF-8", 1251},
+      {"uk_UA.UTF-8", "de_DE.UTF-8", "sk_SK", "uk_UA.UTF-8", 1251},
+      {"", "de_DE.UTF-8", "sk_SK", "de_DE.UTF-8", 1252},
+      {unset, "de_DE.UTF-8", "uk_UA", "de_DE.UTF-8", 1252},
+      {unset, unset, "sk_SK", "sk_SK", 1250},
+      {"", "", "ru_RU.UTF-8", "ru_RU.UTF-8", 1251},
+      {unset, "", "en_US.UTF-8", "en_US.UTF-8", 1252},
+      {"", "", "", "", 1250},
+      {unset, unset, unset, "", 1250},
+  };
+  for (const auto& c : cases) {
+    test::ScopedEnvironment all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
+    const std::string shown = c.all.value_or("-") + " " + c.ctype.value_or("-") + " " + c.lang.value_or("-");
+    EXPECT_EQ(UserLocaleName(), c.locale) << shown;
+    EXPECT_EQ(AnsiCodePageOfLocale(UserLocaleName()), c.page) << shown;
+  }
 }
 
 TEST(CodePage, ConvertsEachPageBothWays) {

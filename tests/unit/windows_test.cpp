@@ -113,10 +113,58 @@ TEST_F(LanguageMenuTest, QuestionInThePreviousLanguageWarningInTheNew) {
   EXPECT_EQ(choice.warning, "unsigned ukr");
   EXPECT_EQ(language.LanguageIndex(), 6);
 
-  // A file gone since the menu was built.
+  // A file gone since the menu was built, or one that holds no texts: the
+  // language in use stays loaded and current.
   choice = ChooseLanguage(language, 1003);
   EXPECT_TRUE(choice.loaded.file_missing);
   EXPECT_EQ(choice.loaded.file_name, "texty_deu.ini");
+  EXPECT_EQ(language.LanguageIndex(), 6);
+  EXPECT_EQ(language.LanguageText(157), "unsigned ukr");
+  test::WriteFile(LanguageFilePath(dir_.path(), 4), Bytes{0xFF, 0xFE, 0x00, 0xD8, 'x', 0});
+  choice = ChooseLanguage(language, 1004);
+  EXPECT_TRUE(choice.loaded.file_damaged);
+  EXPECT_FALSE(choice.loaded.Usable());
+  EXPECT_EQ(language.LanguageIndex(), 6);
+  EXPECT_EQ(language.LanguageText(157), "unsigned ukr");
+}
+
+// The start speaks the settings' language when it can, else Slovak, else the
+// first language whose file can be used; without any it cannot speak.
+TEST_F(LanguageMenuTest, StartFallsBackToALanguageThatCanSpeak) {
+  struct Case {
+    const char* name;
+    std::vector<int> present;  // signed files
+    std::vector<int> damaged;  // files without texts
+    int wanted;
+    int current;  // the language in use after the start
+    bool fellBack;
+    bool cannotSpeak;
+  };
+  const Case cases[] = {
+      {"the wanted file", {0, 2}, {}, 2, 2, false, false},
+      {"wanted missing, Slovak there", {0, 3}, {}, 2, 0, true, false},
+      {"wanted missing, no Slovak", {5, 6}, {}, 2, 5, true, false},
+      {"wanted damaged", {0, 2}, {3}, 3, 0, true, false},
+      {"an index outside the table", {1}, {}, 9, 1, true, false},
+      {"no language file at all", {}, {}, 2, 2, false, true},
+      {"only damaged files", {}, {0, 2}, 2, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.path() / "INI");
+    std::filesystem::create_directories(dir_.path() / "INI");
+    for (int index : c.present) WriteLanguage(index, "q");
+    for (int index : c.damaged) test::WriteFile(LanguageFilePath(dir_.path(), index), Bytes{'?', '?'});
+    Language language(dir_.path());
+    const StartLanguage start = LoadStartLanguage(language, c.wanted);
+    EXPECT_EQ(language.LanguageIndex(), c.current);
+    EXPECT_EQ(start.fell_back, c.fellBack);
+    EXPECT_EQ(start.loaded.file_missing, c.cannotSpeak);
+    if (c.fellBack) {
+      EXPECT_EQ(start.wanted_file, LanguageFileName(c.wanted));
+      EXPECT_EQ(language.LanguageText(159), "q");
+    }
+  }
 }
 
 // A help library of fakes that records the calls.

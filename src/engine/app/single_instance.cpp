@@ -1,6 +1,7 @@
 #include "engine/app/single_instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/data/record_io.h"
 #include "engine/data/streams.h"
@@ -38,19 +41,73 @@ bool Lock(int fd, short type, off_t byte, bool wait) {
   }
 }
 
+// Whether `folder` is a folder of this user, not a symbolic link, that no one
+// else may enter. With `tighten`, one that lets others in is closed to them
+// first. The checks and the change go through one open descriptor, so the
+// folder cannot be swapped for another between them.
+bool IsPrivateFolder(const std::filesystem::path& folder, bool tighten) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool ok = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+  if (ok && (status.st_mode & 077) != 0) ok = tighten && ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Makes `folder` and the folders above it that are missing, each open to
+// this user alone.
+bool MakeFolders(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir == '/')
+    return found->pw_dir;
+  return std::nullopt;
+}
+
+// $XDG_CACHE_HOME when it is an absolute path, else the home folder's .cache.
+std::optional<std::filesystem::path> CacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') return cache;
+  if (const std::optional<std::filesystem::path> home = HomeFolder()) return *home / ".cache";
+  return std::nullopt;
+}
+
+// A new folder of this user under the system's temporary folder: the record
+// is safe there, but copies started later do not find it.
+std::filesystem::path FreshTemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) temp = "/tmp";
+  std::string pattern = (temp / "pexo-oxep-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : temp;
+}
+
 }  // namespace
 
 SystemError::SystemError(int code)
     : std::runtime_error("System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code)), code_(code) {}
 
 std::filesystem::path RuntimeFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(runtime, ec)) return runtime;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/' && IsPrivateFolder(runtime, false)) return runtime;
+  if (const std::optional<std::filesystem::path> cache = CacheFolder()) {
+    const std::filesystem::path own = *cache / "pexo-oxep";
+    if (MakeFolders(own) && IsPrivateFolder(own, true)) return own;
   }
-  std::error_code ec;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  return ec ? std::filesystem::path("/tmp") : temp;
+  return FreshTemporaryFolder();
 }
 
 InstanceGuard::InstanceGuard(std::filesystem::path runtimeFolder) : runtimeFolder_(std::move(runtimeFolder)) {}

@@ -1,9 +1,9 @@
 // The single-instance guard: at most a given number of copies of one
 // executable file run at a time. Every copy started from the same path shares
 // an 8-byte record (the owner window of the copy admitted last and the number
-// of admitted copies still running). The record lives in a small file of the
-// user's runtime folder whose locks the kernel drops with the process that
-// holds them, so a copy that crashed or was killed never blocks the next
+// of admitted copies still running). The record lives in a small file of a
+// folder of the user's own, whose locks the kernel drops with the process
+// that holds them, so a copy that crashed or was killed never blocks the next
 // start: when no running copy holds the record, it counts as new.
 #pragma once
 
@@ -26,8 +26,18 @@ class SystemError : public std::runtime_error {
   int code_;
 };
 
-// The user's runtime folder ($XDG_RUNTIME_DIR when it names a folder, else
-// the system's temporary folder).
+// The folder of the record, one that only this user can enter, so no one
+// else can plant a file or a symbolic link in its place:
+// - $XDG_RUNTIME_DIR when it is an absolute path naming a folder (not a
+//   symbolic link) of the user's that no one else may enter;
+// - else "pexo-oxep" in $XDG_CACHE_HOME when that is an absolute path, or in
+//   the .cache of the home folder ($HOME, else the user's entry of the
+//   password database); it and missing folders above it are made with mode
+//   0700, and it is taken only when it is the user's own and no symbolic
+//   link (a mode that lets others in is tightened to 0700);
+// - else, so that nothing planted ever stops the start, a new folder of
+//   mkdtemp in the system's temporary folder (copies then do not see each
+//   other).
 std::filesystem::path RuntimeFolder();
 
 // The record shared by the copies of one executable.

@@ -146,6 +146,7 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
   state_.NewGame(gameTypeId_, board_);
   askPlayerName_ = true;
   clockOfThisPuzzle_ = false;
+  ResetRecordRules();
 
   // Captions of the previous puzzle's diagonals are replaced, or dropped
   // when the type shows none.
@@ -192,6 +193,7 @@ Game::StartResult Game::FinishStart(std::optional<std::string> answer) {
   currentTime_ = startTime_;
   clockCaption_ = FormatLongTime(0);
   clockOfThisPuzzle_ = true;
+  ++clockRuns_;
   return StartResult::Started;
 }
 
@@ -557,12 +559,26 @@ bool Game::CheckDiagonals() {
   return !d1 || !d2 || match1 || match2;
 }
 
+void Game::ResetRecordRules() {
+  clockRuns_ = 0;
+  wonBefore_ = false;
+  hintsTaken_ = 0;
+  solutionShown_ = false;
+}
+
+bool Game::WinCanSetBestTime() const {
+  return clockRuns_ == 1 && !wonBefore_ && hintsTaken_ == 0 && !solutionShown_;
+}
+
 void Game::Win(CheckOutcome& outcome) {
   errorList_.clear();
   ClearMoves();
   const DateTime taken = currentTime_ - startTime_;
-  if (taken < bestTime_) bestTime_ = taken;
+  if (WinCanSetBestTime() && taken < bestTime_) bestTime_ = taken;
+  wonBefore_ = true;
   Stop();
+  // A won game has nothing left to save.
+  gameModified_ = false;
   outcome.won = true;
   outcome.winMessage = texts_(text_id::Solved) + " " + clockCaption_;
   SolvedGame solved;
@@ -572,6 +588,8 @@ void Game::Win(CheckOutcome& outcome) {
   solved.finishedAt = clock_.Now();
   solved.elapsed = elapsedTime_;
   solved.errorCount = errorCount_;
+  solved.hintsTaken = hintsTaken_;
+  solved.solutionShown = solutionShown_;
   outcome.solved = std::move(solved);
 }
 
@@ -615,46 +633,70 @@ GameHint Game::Hint() const {
   return hint;
 }
 
+GameHint Game::TakeHint() {
+  GameHint hint = Hint();
+  if (hint.cell != 0) ++hintsTaken_;
+  return hint;
+}
+
+const Board& Game::ShowSolution() {
+  if (puzzleReady_) solutionShown_ = true;
+  return board_;
+}
+
 // ---------------------------------------------------------------- saved games
 
-const GameState& Game::PrepareSave(const std::vector<std::string>& notes) {
-  Stop();
-  state_.SetPlayerName(playerName_);
-  state_.SetStartTime(startTime_);
-  state_.SetCurrentTime(currentTime_);
-  state_.SetElapsedTime(elapsedTime_);
-  state_.SetGameTypeId(gameTypeId_);
-  state_.SetDefinitionPath(definitionPath_);
-  state_.SetErrorCount(errorCount_);
-  state_.SetProgressPercent(progressPercent_);
+GameState Game::RecordForSave(const std::vector<std::string>& notes) const {
+  GameState record = state_;
+  record.SetPlayerName(playerName_);
+  record.SetStartTime(startTime_);
+  record.SetCurrentTime(currentTime_);
+  record.SetElapsedTime(elapsedTime_);
+  record.SetGameTypeId(gameTypeId_);
+  record.SetDefinitionPath(definitionPath_);
+  record.SetErrorCount(errorCount_);
+  record.SetProgressPercent(progressPercent_);
   GameState::SaveContent content;
   content.board = board_;
   content.notes = notes;
   content.messages = messages_;
   content.errorList = errorList_;
   content.aidLines = aidList_;
-  state_.PrepareSave(content, clock_.Now());
+  record.PrepareSave(content, clock_.Now());
+  return record;
+}
+
+const GameState& Game::PrepareSave(const std::vector<std::string>& notes) {
+  Stop();
+  state_ = RecordForSave(notes);
   return state_;
+}
+
+void Game::WriteRecoveryCopy(const std::filesystem::path& path, const std::vector<std::string>& notes) const {
+  WriteGameFile(path, RecordForSave(notes));
+  WriteMarksFile(path, marks_);
 }
 
 std::filesystem::path Game::ProposedSavePath(const std::filesystem::path& folder, std::uint32_t tickCount) const {
   return ProposedSaveName(state_.SavePath(), folder, gameType_.name, playerName_, tickCount);
 }
 
-void Game::SaveTo(std::string_view path) {
-  const std::string kept = Utf8Left(path, kSavedPathCapacity);
-  state_.SetSavePath(kept);
-  WriteGameFile(kept, state_);
-  WriteMarksFile(kept, marks_);
+void Game::SaveTo(const std::filesystem::path& path) {
+  // The record names where it was saved as far as its field holds; the file
+  // is the one chosen, whatever its length.
+  const std::string previous = state_.SavePath();
+  state_.SetSavePath(Utf8Left(path.string(), kSavedPathCapacity));
+  try {
+    WriteGameFile(path, state_);
+    WriteMarksFile(path, marks_);
+  } catch (...) {
+    state_.SetSavePath(previous);
+    throw;
+  }
   gameModified_ = false;
 }
 
-void Game::Saved(std::optional<std::string> path) {
-  if (path) state_.SetSavePath(*path);
-  gameModified_ = false;
-}
-
-void Game::TakeOverSaved(const GameState& record) {
+void Game::TakeOverSaved(const GameState& record, Resumed from) {
   state_ = record;
   messages_ = SplitLines(record.MessagesText());
   errorList_ = SplitLines(record.ErrorListText());
@@ -686,10 +728,13 @@ void Game::TakeOverSaved(const GameState& record) {
 
   gameRunning_ = false;
   puzzleReady_ = true;
-  gameModified_ = false;
+  gameModified_ = from == Resumed::FromRecovery;
   buttons_ = {true, false, false};
   timers_ = {};
   clockVisible_ = true;
+  // The clock of a saved game ran before it was saved.
+  ResetRecordRules();
+  clockRuns_ = 1;
 }
 
 // ---------------------------------------------------------------- pause

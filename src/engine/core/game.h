@@ -67,6 +67,13 @@ inline constexpr int MovesMenu = 207, UndoMenu = 208, RedoMenu = 209;
 // The start's warning that data folders cannot be written to (under the
 // warning caption 58).
 inline constexpr int UnwritableFolders = 214;
+// The recovery copy of an unfinished game offered at the start.
+inline constexpr int RecoveryQuestion = 215, RecoveryQuestionCaption = 216;
+// A language file missing or damaged: at the start the program speaks
+// another language, at the menu the language stays (both under caption 58).
+inline constexpr int LanguageFallback = 217, LanguageDamaged = 218;
+// The save dialog's name is not one the file system can take (caption 65).
+inline constexpr int SaveNameRefused = 222;
 }  // namespace text_id
 
 // The five difficulty levels, in menu order: Lahka1, Stredna1, Tazka1,
@@ -175,7 +182,19 @@ class Game {
   // --- extras
   void SetOptions(const GameOptions& options) { options_ = options; }
   const GameOptions& Options() const { return options_; }
+  // The next step from what the player sees; asking changes nothing.
   GameHint Hint() const;
+  // The hint the player asked for: one that points at a cell counts as help
+  // taken in this game.
+  GameHint TakeHint();
+  // The solution the player asked to see; the game counts as helped.
+  const Board& ShowSolution();
+  std::uint32_t HintsTaken() const { return hintsTaken_; }
+  bool SolutionShown() const { return solutionShown_; }
+  // Whether a win now would set the best time: the puzzle has been played in
+  // one run of its clock from its first Start, without a hint, without the
+  // solution shown, and has not been won before.
+  bool WinCanSetBestTime() const;
 
   // --- the course of a game
   // Deals a new puzzle. Asking whether to save a changed game comes first and
@@ -304,18 +323,27 @@ class Game {
   // The name the save dialog proposes: where the game was last saved to or
   // loaded from, else a name of the type and player in `folder`.
   std::filesystem::path ProposedSavePath(const std::filesystem::path& folder, std::uint32_t tickCount) const;
-  // Writes the record PrepareSave filled to `path`, cut to what the record
-  // holds and kept in it as where the game was saved, with the pencil marks
-  // beside it; the game then counts as unchanged. Throws InOutError when it
-  // cannot be written, and the game stays changed.
-  void SaveTo(std::string_view path);
-  // The save was written to `path` (or the dialog was cancelled: nullopt).
-  void Saved(std::optional<std::string> path);
+  // Writes the record PrepareSave filled to `path`, exactly the file the
+  // player chose, with the pencil marks beside it; the record keeps the path,
+  // cut to what it holds, as where the game was saved. The game then counts
+  // as unchanged. Throws InOutError when it cannot be written: the game stays
+  // changed. A cancelled save dialog writes nothing and changes nothing: the
+  // game stays changed, so the next close, New game or Load asks again.
+  void SaveTo(const std::filesystem::path& path);
+  // The recovery copy: the record as a save would fill it now, with the
+  // player's notes, and the pencil marks, written to `path` without
+  // stopping the game or counting it as saved. Throws InOutError when it
+  // cannot be written.
+  void WriteRecoveryCopy(const std::filesystem::path& path, const std::vector<std::string>& notes) const;
+  // How a saved game comes back: from a file the player chose, or from the
+  // recovery copy, whose game was never saved and so still counts as changed.
+  enum class Resumed { FromSave, FromRecovery };
   // Takes over a saved game read and checked by ReadGameFile. Its game type
   // must have been applied first (ApplyGameType). The aid list is computed
   // again from the solution, since the record's 10-character slots cannot
-  // hold the lines of large groups. The game is loaded stopped.
-  void TakeOverSaved(const GameState& record);
+  // hold the lines of large groups. The game is loaded stopped; its clock
+  // ran before, so a win of it does not set the best time.
+  void TakeOverSaved(const GameState& record, Resumed from = Resumed::FromSave);
 
   void SetBestTime(DateTime best) { bestTime_ = best; }
 
@@ -336,6 +364,10 @@ class Game {
   bool CheckLineSums();
   bool CheckDiagonals();
   void WriteCell(int code, std::string_view text);
+  // The record as a save fills it, for a file or the recovery copy.
+  GameState RecordForSave(const std::vector<std::string>& notes) const;
+  // A new puzzle on the board: no run of its clock, no help, no win yet.
+  void ResetRecordRules();
   void ClearMoves();
   bool Enterable(int index) const { return cells_[static_cast<std::size_t>(index)].enabled; }
 
@@ -389,6 +421,12 @@ class Game {
   std::vector<Move> undo_, redo_;
   MarkGrid marks_{};
   bool marksFollowEntries_ = true;
+
+  // What decides whether a win may set the best time.
+  int clockRuns_ = 0;  // Starts of the clock of this puzzle
+  bool wonBefore_ = false;
+  std::uint32_t hintsTaken_ = 0;
+  bool solutionShown_ = false;
 };
 
 // The pause window's measure: the length shown is the one of the last refresh.

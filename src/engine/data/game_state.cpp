@@ -1,12 +1,16 @@
 #include "engine/data/game_state.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <system_error>
 
 #include "engine/app/global.h"
 #include "engine/app/text_codec.h"
 #include "engine/data/file_io.h"
+#include "engine/data/marks_file.h"
 
 namespace pexo {
 namespace {
@@ -205,9 +209,26 @@ bool IsSavedGameName(std::string_view name) {
 std::filesystem::path ProposedSaveName(std::string_view savePath, const std::filesystem::path& folder,
                                        std::string_view gameTypeName, std::string_view playerName,
                                        std::uint32_t tickCount) {
-  if (!savePath.empty()) return std::filesystem::path(savePath);
+  // Saved games written elsewhere separate folders with either slash.
+  const std::string_view fileName = savePath.substr(savePath.find_last_of("/\\") + 1);
+  if (!fileName.empty() && fileName != "." && fileName != "..") return folder / std::string(fileName);
   const std::string name = std::string(gameTypeName) + "_" + std::string(playerName);
   return folder / (SanitizeFileName(name, "_") + "_" + std::to_string(tickCount));
+}
+
+bool SaveNameFits(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") return false;
+  long nameMax = NAME_MAX;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX); limit > 0) nameMax = limit;
+  // The marks file beside it has the longer name.
+  const std::filesystem::path marks = MarksFilePath(path);
+  return marks.filename().native().size() <= static_cast<std::size_t>(nameMax) && marks.native().size() < PATH_MAX;
+}
+
+std::filesystem::path RecoveryFilePath(const std::filesystem::path& programFolder) {
+  return programFolder / folders::Dat / "rozohrana_hra.sav";
 }
 
 }  // namespace pexo

@@ -181,12 +181,24 @@ void WriteGameFile(const std::filesystem::path& path, const GameState& state);
 // saved game's name, on the command line as in the dialogs.
 bool IsSavedGameName(std::string_view name);
 
-// The name the save dialog proposes: `savePath` when it is not empty,
-// otherwise `folder`, then the game-type and player names with the
-// characters file names cannot hold replaced by "_", then "_" and the tick
-// count. No extension.
+// The name the save dialog proposes, always inside `folder`: the file name
+// of `savePath` when it has one (a saved game may come from another install
+// or be crafted, so its folder is never taken), otherwise the game-type and
+// player names with the characters file names cannot hold replaced by "_",
+// then "_" and the tick count. No extension.
 std::filesystem::path ProposedSaveName(std::string_view savePath, const std::filesystem::path& folder,
                                        std::string_view gameTypeName, std::string_view playerName,
                                        std::uint32_t tickCount);
+
+// Whether the file system can take `path` as a saved game with its pencil
+// marks beside it (`<name>.marks`): a file name that is not empty, "." or
+// "..", short enough for the folder's file names, and a whole path within
+// the system's limit.
+bool SaveNameFits(const std::filesystem::path& path);
+
+// The recovery copy of the game in progress, DAT/rozohrana_hra.sav: a saved
+// game the program keeps by itself while a game runs, offered at the next
+// start when the program ended without saving it.
+std::filesystem::path RecoveryFilePath(const std::filesystem::path& programFolder);
 
 }  // namespace pexo

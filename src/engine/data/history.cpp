@@ -7,6 +7,7 @@
 #include "engine/app/text_codec.h"
 #include "engine/data/file_io.h"
 #include "engine/data/record_io.h"
+#include "engine/language/language.h"
 
 namespace pexo {
 namespace {
@@ -16,6 +17,39 @@ namespace off = history_offset;
 // Over half a million solved puzzles; a larger file is not read into memory.
 constexpr std::uintmax_t kMaxHistoryFileSize = 64u << 20;
 
+// Game names are the game types' own, made in Windows-1250.
+constexpr CodePage kGameNamePage = kCentralEuropeanPage;
+
+constexpr std::uint8_t kAssistanceMarker = 0xA7;
+constexpr std::uint8_t kSolutionShownFlag = 0x01;
+
+// Fletcher's two sums over the marker, flags and hint count, started off
+// zero so that zero padding never checks out.
+std::uint16_t AssistanceCheckOf(std::span<const std::uint8_t> bytes) {
+  std::uint32_t low = 0x5A, high = 0xC3;
+  for (std::size_t i = off::AssistanceMarker; i < off::AssistanceCheck; ++i) {
+    low = (low + bytes[i]) % 255;
+    high = (high + low) % 255;
+  }
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+void WriteAssistance(std::span<std::uint8_t> bytes, const HistoryRecord& record) {
+  if (record.hintsTaken == 0 && !record.solutionShown) return;
+  bytes[off::AssistanceMarker] = kAssistanceMarker;
+  bytes[off::AssistanceFlags] = record.solutionShown ? kSolutionShownFlag : 0;
+  WriteLE<std::uint16_t>(bytes, off::HintsTaken,
+                         static_cast<std::uint16_t>(std::min(record.hintsTaken, kHistoryMaxHints)));
+  WriteLE<std::uint16_t>(bytes, off::AssistanceCheck, AssistanceCheckOf(bytes));
+}
+
+void ReadAssistance(std::span<const std::uint8_t> bytes, HistoryRecord& record) {
+  if (bytes[off::AssistanceMarker] != kAssistanceMarker ||
+      ReadLE<std::uint16_t>(bytes, off::AssistanceCheck) != AssistanceCheckOf(bytes))
+    return;
+  record.solutionShown = (bytes[off::AssistanceFlags] & kSolutionShownFlag) != 0;
+  record.hintsTaken = ReadLE<std::uint16_t>(bytes, off::HintsTaken);
+}
 
 }  // namespace
 
@@ -27,28 +61,32 @@ HistoryRecord HistoryRecordOf(const SolvedGame& game) {
   record.finishedAt = game.finishedAt;
   record.duration = game.elapsed;
   record.errorCount = game.errorCount;
+  record.hintsTaken = std::min(game.hintsTaken, kHistoryMaxHints);
+  record.solutionShown = game.solutionShown;
   return record;
 }
 
 HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record) {
   HistoryRecordBytes bytes{};
   WriteLE<std::int64_t>(bytes, off::GameTypeId, record.gameTypeId);
-  WriteShortString(bytes, off::GameName, kHistoryNameCapacity, record.gameName);
+  WriteShortString(bytes, off::GameName, kHistoryNameCapacity, record.gameName, kGameNamePage);
   WriteShortString(bytes, off::PlayerName, kHistoryNameCapacity, record.playerName);
   WriteLE<double>(bytes, off::FinishedAt, record.finishedAt);
   WriteLE<double>(bytes, off::Duration, record.duration);
   WriteLE<std::uint32_t>(bytes, off::ErrorCount, record.errorCount);
+  WriteAssistance(bytes, record);
   return bytes;
 }
 
 HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSize> bytes) {
   HistoryRecord record;
   record.gameTypeId = ReadLE<std::int64_t>(bytes, off::GameTypeId);
-  record.gameName = ReadShortString(bytes, off::GameName, kHistoryNameCapacity);
+  record.gameName = ReadShortString(bytes, off::GameName, kHistoryNameCapacity, kGameNamePage);
   record.playerName = ReadShortString(bytes, off::PlayerName, kHistoryNameCapacity);
   record.finishedAt = ReadLE<double>(bytes, off::FinishedAt);
   record.duration = ReadLE<double>(bytes, off::Duration);
   record.errorCount = ReadLE<std::uint32_t>(bytes, off::ErrorCount);
+  ReadAssistance(bytes, record);
   return record;
 }
 
@@ -103,7 +141,16 @@ std::vector<HistoryRecord> FilterHistory(const std::vector<HistoryRecord>& recor
   return out;
 }
 
-HistoryRow HistoryRowOf(const HistoryRecord& record, const HistoryFormat& format) {
+std::string AssistanceText(std::uint32_t hintsTaken, bool solutionShown,
+                           const std::function<std::string(int)>& texts) {
+  std::string text;
+  if (hintsTaken > 0) text = FillPlaceholders(texts(text_id::HistoryHintsTaken), {std::to_string(hintsTaken)});
+  if (solutionShown) text += (text.empty() ? "" : ", ") + texts(text_id::HistorySolutionShown);
+  return text;
+}
+
+HistoryRow HistoryRowOf(const HistoryRecord& record, const std::function<std::string(int)>& texts,
+                        const HistoryFormat& format) {
   HistoryRow row;
   row.texts[history_column::GameName] = record.gameName;
   row.texts[history_column::PlayerName] = record.playerName;
@@ -112,13 +159,15 @@ HistoryRow HistoryRowOf(const HistoryRecord& record, const HistoryFormat& format
   row.texts[history_column::FinishedAt] = std::move(finished);
   row.texts[history_column::Duration] = format.duration(record.duration);
   row.texts[history_column::ErrorCount] = std::to_string(record.errorCount);
+  row.texts[history_column::Assistance] = AssistanceText(record.hintsTaken, record.solutionShown, texts);
   return row;
 }
 
-std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records, const HistoryFormat& format) {
+std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records,
+                                      const std::function<std::string(int)>& texts, const HistoryFormat& format) {
   std::vector<HistoryRow> rows;
   rows.reserve(records.size());
-  for (const HistoryRecord& r : records) rows.push_back(HistoryRowOf(r, format));
+  for (const HistoryRecord& r : records) rows.push_back(HistoryRowOf(r, texts, format));
   return rows;
 }
 

@@ -1,7 +1,7 @@
 // The history of solved puzzles, DAT/hry.dat: one 104-byte `HistoryRecord`
 // per solved puzzle in the order of solving, no header. Also what the list of
 // solved puzzles shows: the game names of the type box, the filter by name,
-// the texts of the five columns and their order.
+// the texts of the six columns and their order.
 #pragma once
 
 #include <array>
@@ -28,11 +28,15 @@ struct SolvedGame {
   DateTime finishedAt = 0;
   DateTime elapsed = 0;
   std::uint32_t errorCount = 0;
+  std::uint32_t hintsTaken = 0;
+  bool solutionShown = false;
 };
 
 
 inline constexpr std::size_t kHistoryRecordSize = 104;
 inline constexpr std::size_t kHistoryNameCapacity = 32;
+// The number of hints a record keeps at the most.
+inline constexpr std::uint32_t kHistoryMaxHints = 0xFFFF;
 
 namespace history_offset {
 inline constexpr std::size_t GameTypeId = 0;
@@ -41,6 +45,15 @@ inline constexpr std::size_t PlayerName = 41;  // string[32]
 inline constexpr std::size_t FinishedAt = 80;
 inline constexpr std::size_t Duration = 88;
 inline constexpr std::size_t ErrorCount = 96;
+// The help taken, in padding that older copies leave zero or unset: a marker
+// byte, the flags (bit 0: the solution was shown; the others zero), the
+// number of hints (uint16) and a 16-bit check over these four bytes. A record
+// whose marker or check does not match reads as played without help; a game
+// played without help leaves all six bytes zero. Bytes 100 to 103 stay zero.
+inline constexpr std::size_t AssistanceMarker = 74;
+inline constexpr std::size_t AssistanceFlags = 75;
+inline constexpr std::size_t HintsTaken = 76;
+inline constexpr std::size_t AssistanceCheck = 78;
 }  // namespace history_offset
 
 struct HistoryRecord {
@@ -50,16 +63,21 @@ struct HistoryRecord {
   DateTime finishedAt = 0; // date and time of the win
   DateTime duration = 0;   // the solving time, a time of day value
   std::uint32_t errorCount = 0;
+  std::uint32_t hintsTaken = 0;  // at most kHistoryMaxHints
+  bool solutionShown = false;
 
   friend bool operator==(const HistoryRecord&, const HistoryRecord&) = default;
 };
 
 using HistoryRecordBytes = std::array<std::uint8_t, kHistoryRecordSize>;
 
-// The record of a won game; the names are cut to 32 characters.
+// The record of a won game; the names are cut to 32 characters and the
+// number of hints to kHistoryMaxHints.
 HistoryRecord HistoryRecordOf(const SolvedGame& game);
 
-// Padding and the bytes after each name are zero.
+// The game name is in the game types' page (Windows-1250), the player's name
+// in the ANSI page of the user's locale. The bytes after each name, and the
+// padding of a game played without help, are zero.
 HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record);
 HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSize> bytes);
 
@@ -98,8 +116,15 @@ inline constexpr int PlayerName = 1;
 inline constexpr int FinishedAt = 2;
 inline constexpr int Duration = 3;
 inline constexpr int ErrorCount = 4;
+inline constexpr int Assistance = 5;
 }  // namespace history_column
-inline constexpr int kHistoryColumnCount = 5;
+inline constexpr int kHistoryColumnCount = 6;
+
+// Language texts of the help column's cells: the number of hints taken (#1)
+// and the solution shown. (The column's header, text 219, is the window's.)
+namespace text_id {
+inline constexpr int HistoryHintsTaken = 220, HistorySolutionShown = 221;
+}  // namespace text_id
 // The list is sorted by the duration after each filtering.
 inline constexpr int kHistoryFilterSortColumn = history_column::Duration;
 
@@ -111,17 +136,25 @@ struct HistoryFormat {
   std::function<std::string(DateTime)> duration = FormatLongTime;
 };
 
-// One row of the list: the texts of the five columns.
+// One row of the list: the texts of the six columns.
 struct HistoryRow {
   std::array<std::string, kHistoryColumnCount> texts;
   const std::string& Text(int column) const { return texts[static_cast<std::size_t>(column)]; }
 };
 
+// The help column's text: empty for a game played without help, else the
+// hints taken (text 220, only when there were any) and the solution shown
+// (text 221), joined by ", ". `texts` gives language texts by number.
+std::string AssistanceText(std::uint32_t hintsTaken, bool solutionShown,
+                           const std::function<std::string(int)>& texts);
+
 // The texts of a record: game name, player name, finished at (short date, a
 // space, long time; the time left out at exactly midnight), duration (long
-// time) and error count in decimal.
-HistoryRow HistoryRowOf(const HistoryRecord& record, const HistoryFormat& format = {});
-std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records, const HistoryFormat& format = {});
+// time), error count in decimal and the help taken (AssistanceText).
+HistoryRow HistoryRowOf(const HistoryRecord& record, const std::function<std::string(int)>& texts,
+                        const HistoryFormat& format = {});
+std::vector<HistoryRow> HistoryRowsOf(const std::vector<HistoryRecord>& records,
+                                      const std::function<std::string(int)>& texts, const HistoryFormat& format = {});
 
 // Compares two displayed texts: negative, zero or positive. The window passes
 // the locale's comparison without regard to case.

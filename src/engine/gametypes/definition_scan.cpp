@@ -26,7 +26,7 @@ bool ListingOrder(const std::string& a, const std::string& b) {
 }
 
 // The "*.df5" entries of `folder` that are not folders, hidden ones
-// included, in the order the file system lists them.
+// included, in ListingOrder.
 std::vector<std::string> DefinitionFileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -40,6 +40,7 @@ std::vector<std::string> DefinitionFileNames(const std::filesystem::path& folder
     if (it->is_directory(type_ec)) continue;
     names.push_back(name);
   }
+  std::sort(names.begin(), names.end(), ListingOrder);
   return names;
 }
 
@@ -54,13 +55,20 @@ GameTypeItem ItemOf(const std::string& fileName, GameDefinition definition) {
 
 }  // namespace
 
+DefinitionFileError::DefinitionFileError(const std::string& fileName, const std::string& message)
+    : std::runtime_error(fileName + ": " + message) {}
+
 std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder) {
+  // In the order of the menu, so an error names the first damaged file.
   std::vector<GameTypeItem> items;
-  for (const std::string& name : DefinitionFileNames(folder))
-    if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
-      items.push_back(ItemOf(name, GameDefinition::FromRecord(*record)));
-  std::sort(items.begin(), items.end(),
-            [](const GameTypeItem& a, const GameTypeItem& b) { return ListingOrder(a.fileName, b.fileName); });
+  for (const std::string& name : DefinitionFileNames(folder)) {
+    try {
+      if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
+        items.push_back(ItemOf(name, GameDefinition::FromRecord(*record)));
+    } catch (const std::exception& error) {
+      throw DefinitionFileError(name, error.what());
+    }
+  }
   return items;
 }
 
@@ -77,11 +85,8 @@ std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, co
 }
 
 std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder) {
-  std::vector<std::string> names = DefinitionFileNames(folder);
-  std::sort(names.begin(), names.end(), ListingOrder);
-
   std::vector<GameTypeItem> items;
-  for (const std::string& name : names) {
+  for (const std::string& name : DefinitionFileNames(folder)) {
     ReadResult<GameDefinition> definition = ReadGameDefinition(folder / name);
     if (definition) items.push_back(ItemOf(name, std::move(*definition)));
   }

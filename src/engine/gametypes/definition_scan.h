@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,20 @@ std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& fold
 std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, const std::vector<std::string>& listed,
                                              const std::filesystem::path& folder);
 
+// An error raised while decoding a game-type file at start. what() names the
+// file within its folder, then the error: "zly.df5: <the error's text>".
+class DefinitionFileError : public std::runtime_error {
+ public:
+  DefinitionFileError(const std::string& fileName, const std::string& message);
+};
+
 // The check at start: every "*.df5" entry of `folder` but a folder is
 // decoded once. A file that is not a definition is passed over; an error
 // raised while decoding one (a damaged compressed payload) goes on to the
-// caller, which ends the start. Returns what ScanDefinitionFolder would,
-// from the same decoding, so the game-type menu needs no second reading.
+// caller, which ends the start, as a DefinitionFileError naming the file
+// (the first such file in the order of the menu).
+// Returns what ScanDefinitionFolder would, from the same decoding, so the
+// game-type menu needs no second reading.
 std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder);
 
 // The low 32 bits of a GameTypeId, as a menu item's Tag.

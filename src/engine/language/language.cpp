@@ -104,10 +104,31 @@ LanguageLoadResult Language::LoadLanguage(int index) {
   result.file_name = LanguageFileName(index);
   IniLoadResult loaded = LoadIniFile(LanguageFilePath(program_folder_, index));
   result.file_missing = loaded.state == IniFileState::Missing;
+  result.file_damaged = !result.file_missing && !loaded.file.Find(kTextSection, "0");
   file_ = std::move(loaded.file);
   verified_ = VerifyLanguageSignature(file_);
   result.verified = verified_;
   return result;
+}
+
+StartLanguage LoadStartLanguage(Language& language, int wanted) {
+  StartLanguage start;
+  start.loaded = language.LoadLanguage(wanted);
+  if (start.loaded.Usable()) return start;
+  // Slovak is the first of the table.
+  for (int index = 0; index < kLanguageCount; ++index) {
+    if (index == wanted) continue;
+    LanguageLoadResult loaded = language.LoadLanguage(index);
+    if (!loaded.Usable()) continue;
+    start.fell_back = true;
+    start.wanted_file = start.loaded.file_name;
+    start.loaded = std::move(loaded);
+    return start;
+  }
+  // Nothing to speak from: the wanted language, as the message names it.
+  language.LoadLanguage(wanted);
+  start.loaded.file_missing = true;
+  return start;
 }
 
 std::string Language::LanguageText(int id) const {

@@ -85,7 +85,13 @@ struct LanguageLoadResult {
   // MissingLanguageFileText(file_name) with kMissingLanguageFileCaption and
   // closes the main window; until then every text reads "-text-".
   bool file_missing = false;
+  // The file exists but holds no texts: it cannot be read, or it has no
+  // text 0. A language in such a file cannot speak.
+  bool file_damaged = false;
   std::string file_name;
+
+  // Whether the file can be spoken from.
+  bool Usable() const { return !file_missing && !file_damaged; }
 };
 
 // The current interface language. One object exists; the windows are given it.
@@ -118,6 +124,20 @@ class Language {
   int index_ = 0;
   bool verified_ = false;
 };
+
+// The language the program starts in: the one of the settings (`wanted`)
+// when its file can be used, else Slovak, else the first language, in table
+// order, whose file can. Only when no language file can be used is the
+// wanted one left current and its failure returned, and the program cannot
+// speak.
+struct StartLanguage {
+  LanguageLoadResult loaded;
+  // Another language than the wanted one is current; `wanted_file` names
+  // the file that failed, for the notice shown once.
+  bool fell_back = false;
+  std::string wanted_file;
+};
+StartLanguage LoadStartLanguage(Language& language, int wanted);
 
 // A source that cannot become a language file, with the line at fault.
 class LanguageSourceError : public std::runtime_error {

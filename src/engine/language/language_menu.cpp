@@ -18,7 +18,14 @@ LanguageChoice ChooseLanguage(Language& language, int tag) {
   LanguageChoice choice;
   choice.question = language.LanguageText(text_id::LanguageChanged);
   choice.question_caption = language.LanguageText(text_id::LanguageChangedCaption);
+  const Language before = language;
   choice.loaded = language.LoadLanguage(tag - kLanguageItemTagBase);
+  if (!choice.loaded.Usable()) {
+    // A file that vanished or cannot speak never takes the place of the
+    // language in use.
+    language = before;
+    return choice;
+  }
   language.SetLanguageVerified(choice.loaded.verified);
   if (!choice.loaded.verified) {
     choice.warning = language.LanguageText(text_id::LanguageUnsigned);

@@ -42,7 +42,9 @@ struct LanguageChoice {
 
 // Makes the language of item `tag` current. The question texts are taken
 // before the new file is loaded. A file that fails its signature stays
-// current all the same (messages use it and it is saved at exit).
+// current all the same (messages use it and it is saved at exit). A file
+// that has vanished since the menu was built, or is damaged, leaves the
+// previous language loaded and current.
 LanguageChoice ChooseLanguage(Language& language, int tag);
 
 }  // namespace pexo

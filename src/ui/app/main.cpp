@@ -6,6 +6,7 @@
 #include "ui/app/application.h"
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
+#include "ui/app/program.h"
 #include "engine/app/global.h"
 #include "ui/app/start_up.h"
 #include "ui/app/termination_signals.h"
@@ -34,7 +35,13 @@ int main(int argc, char** argv) {
                 argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
   // From here on every error is reported; one that leaves main ends in the
   // "Application Error" box and exit code 1.
-  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.Text(id); }, &clock});
+  // A logout or an error that ends the program keeps the game in progress
+  // as its recovery copy first.
+  const auto keepGame = [&start] {
+    if (Program* program = start.program()) program->KeepRecoveryCopy();
+  };
+  endOnSignal.OnEnd(keepGame);
+  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.Text(id); }, &clock, keepGame});
   int exitCode = 0;
   if (const std::optional<int> early = start.Begin())
     exitCode = *early;

@@ -43,7 +43,7 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   // Created after the main window, destroyed before it: its end writes the settings.
   settings_ = std::make_unique<TForm_konfiguracia>(folder_, context_.translate, [&clock] { return clock.Now(); },
                                                    main_.get());
-  loaded_ = language_.LoadLanguage(settings_->settings().languageIndex);
+  language_start_ = LoadStartLanguage(language_, settings_->settings().languageIndex);
   UseQtTranslations(language_.LanguageIndex());
   stagesDone(2);
   // The solution, pause, about and solved-puzzles windows follow in the
@@ -138,13 +138,33 @@ void Program::SaveRegister() {
 void Program::Show(std::optional<std::vector<GameTypeItem>> checkedTypes) {
   if (checkedTypes) main_->useCheckedGameTypes(std::move(*checkedTypes));
   main_->show();
-  if (loaded_.file_missing) {
-    QTimer::singleShot(0, main_.get(), [this] {
-      QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
-                            ToQString(MissingLanguageFileText(loaded_.file_name)));
-      main_->close();
-    });
+  QTimer::singleShot(0, main_.get(), Guarded([this] { AfterShow(); }));
+}
+
+void Program::AfterShow() {
+  const LanguageLoadResult& loaded = language_start_.loaded;
+  if (loaded.file_missing) {
+    QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
+                          ToQString(MissingLanguageFileText(loaded.file_name)));
+    main_->close();
+    return;
   }
+  if (language_start_.fell_back) {
+    // Said once: the language now in use is the one the settings keep.
+    language_start_.fell_back = false;
+    const std::string notice = language_.FormatText(
+        text_id::LanguageFallback,
+        {language_start_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
+    QMessageBox box(QMessageBox::Warning, ToQString(Text(text_id::GameTypeUnreadableCaption)), ToQString(notice),
+                    QMessageBox::Ok, main_.get());
+    box.setObjectName(QStringLiteral("LanguageFallback"));
+    box.exec();
+  }
+  main_->OfferRecoveryCopy();
+}
+
+void Program::KeepRecoveryCopy() {
+  if (main_) main_->KeepRecoveryCopy();
 }
 
 }  // namespace pexo::ui

@@ -42,28 +42,35 @@ class Program {
 
   // Shows the main window, its game-type menu made of `checkedTypes` (the
   // start's check of DEF) or, without them, of its own reading of DEF.
-  // Without its language file the program cannot speak: it says so in
-  // Slovak and closes the main window, which ends it.
+  // Once the window is up: when the settings' language file was missing or
+  // damaged and another language speaks, the program says so once; without
+  // any language file it cannot speak, says so in Slovak and closes the main
+  // window, which ends it. Then a recovery copy left by the last session is
+  // offered.
   void Show(std::optional<std::vector<GameTypeItem>> checkedTypes = std::nullopt);
+  // Writes the recovery copy of a game in progress (the program is being
+  // ended from outside or by an error).
+  void KeepRecoveryCopy();
 
   TForm_main& mainWindow() { return *main_; }
   std::string Text(int id) const { return language_.LanguageText(id); }
 
-  // The end of the program, in two steps with the instance guard's between
-  // them: the windows go, last created first (the settings window writes the
-  // settings with the best time and the language); then the register of
-  // dealt squares is written.
+  // The end of the program, in two steps before the instance guard's: the
+  // windows go, last created first (the settings window writes the settings
+  // with the best time and the language); then the register of dealt
+  // squares is written.
   void DestroyWindows();
   void SaveRegister();
 
  private:
+  void AfterShow();
   TForm_about& aboutWindow();
   TForm_hry& historyWindow();
 
   std::filesystem::path folder_;
   SquareRegister squares_;
   Language language_;
-  LanguageLoadResult loaded_;
+  StartLanguage language_start_;
   AppContext context_;
   std::unique_ptr<TForm_main> main_;
   std::unique_ptr<TForm_konfiguracia> settings_;

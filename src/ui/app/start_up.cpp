@@ -147,8 +147,10 @@ void StartUp::EndSteps() {
   if (ended_) return;
   ended_ = true;
   if (program_) program_->DestroyWindows();
-  guard_.EndStep();
+  // The register is written before this copy's place is given back, so a
+  // copy started at this moment reads the register as this one leaves it.
   if (program_) program_->SaveRegister();
+  guard_.EndStep();
   program_.reset();
   splash_.reset();
 }

@@ -44,7 +44,7 @@ class StartUp {
   // is shown and the event loop may run.
   std::optional<int> Begin();
   // After the event loop: the windows go, last created first (the settings
-  // are written), this copy's place is given back, the register is written.
+  // are written), the register is written, this copy's place is given back.
   int End(int loopResult);
 
   // A language text, once the language is loaded ("-text-" before).

@@ -51,6 +51,7 @@ void TerminationSignals::Received() {
   char byte = 0;
   while (::read(g_pipe[0], &byte, 1) > 0) {
   }
+  if (keep_) keep_();
   // Every running event loop ends, modal dialogs' included, and no new one
   // starts: the program goes straight to its orderly end.
   QCoreApplication::exit(0);

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include "ui/app/ansi_text.h"
+#include "ui/app/dialog_folder.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
@@ -36,6 +38,7 @@
 #include "ui/core/riesenie5x5_f.h"
 #include "ui/core/shape.h"
 #include "engine/app/text_codec.h"
+#include "engine/data/file_io.h"
 #include "engine/data/game_state.h"
 #include "engine/data/marks_file.h"
 #include "engine/gametypes/definition_scan.h"
@@ -308,7 +311,7 @@ void TForm_main::createMenus() {
   connect(Subor11, &QMenu::aboutToShow, this, Guarded(this, &TForm_main::Subor11Click));
   connect(Novahra21, &QAction::triggered, this, Guarded(this, &TForm_main::Novahra21Click));
   Novahra21->setShortcut(QKeySequence::New);
-  connect(Ulozithru31, &QAction::triggered, this, Guarded(this, &TForm_main::Ulozithru31Click));
+  connect(Ulozithru31, &QAction::triggered, this, Guarded([this] { Ulozithru31Click(); }));
   connect(Nacitathru41, &QAction::triggered, this, Guarded(this, &TForm_main::Nacitathru41Click));
   connect(Ukazriesenie261, &QAction::triggered, this, Guarded(this, &TForm_main::Ukazriesenie261Click));
   connect(Koniecprogramu51, &QAction::triggered, this, &QWidget::close);
@@ -425,6 +428,10 @@ void TForm_main::createTimers() {
   Timer5 = timer("Timer5", 5000);
   Timer5->setSingleShot(true);
   connect(Timer5, &QTimer::timeout, this, Guarded(this, &TForm_main::Timer5Timer));
+  // The recovery copy is never more than this old.
+  RecoveryTimer = timer("RecoveryTimer", 30'000);
+  connect(RecoveryTimer, &QTimer::timeout, this, Guarded(this, &TForm_main::KeepRecoveryCopy));
+  RecoveryTimer->start();
 }
 
 // ---------------------------------------------------------------- showing
@@ -630,24 +637,33 @@ void TForm_main::buildLanguageMenu() {
 void TForm_main::x2Click(QAction* item) {
   if (!context_.language) return;
   // The group has already moved the check mark; it stays only on success.
-  QAction* checked = nullptr;
+  QAction* current = nullptr;
   for (QAction* other : Jazyk->actions())
-    if (other != item && other->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
-      checked = other;
+    if (other->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex()) current = other;
   const LanguageChoice choice = ChooseLanguage(*context_.language, item->property("Tag").toInt());
   // Qt's own buttons follow the language the texts now come from.
   UseQtTranslations(context_.language->LanguageIndex());
   const auto keepPrevious = [&] {
-    if (checked)
-      checked->setChecked(true);
+    if (current)
+      current->setChecked(true);
     else
       item->setChecked(false);
   };
-  if (choice.loaded.file_missing) {
+  if (!choice.loaded.Usable()) {
+    // The language in use stays, and the program goes on.
     keepPrevious();
-    QMessageBox::critical(this, ToQString(std::string(kMissingLanguageFileCaption)),
-                          ToQString(MissingLanguageFileText(choice.loaded.file_name)));
-    close();
+    if (choice.loaded.file_missing) {
+      QMessageBox box(QMessageBox::Critical, ToQString(std::string(kMissingLanguageFileCaption)),
+                      ToQString(MissingLanguageFileText(choice.loaded.file_name)), QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("LanguageMissing"));
+      box.exec();
+    } else {
+      QMessageBox box(QMessageBox::Warning, text(text_id::GameTypeUnreadableCaption),
+                      ToQString(FillPlaceholders(context_.texts(text_id::LanguageDamaged), {choice.loaded.file_name})),
+                      QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("LanguageDamaged"));
+      box.exec();
+    }
     return;
   }
   if (!choice.loaded.verified) {
@@ -668,16 +684,73 @@ void TForm_main::x2Click(QAction* item) {
 
 // ---------------------------------------------------------------- the course
 
-void TForm_main::OfferToSave() {
+bool TForm_main::OfferToSave() {
+  if (!game_.GameModified()) return true;
+  QMessageBox question(QMessageBox::Question, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("SaveQuestion"));
+  question.setEscapeButton(QMessageBox::Cancel);
+  switch (question.exec()) {
+    case QMessageBox::Yes: return Ulozithru31Click();
+    case QMessageBox::No: removeRecoveryCopy(); return true;
+    default: return false;
+  }
+}
+
+std::filesystem::path TForm_main::recoveryPath() const { return RecoveryFilePath(context_.programFolder); }
+
+void TForm_main::removeRecoveryCopy() {
+  std::error_code ignored;
+  std::filesystem::remove(recoveryPath(), ignored);
+  std::filesystem::remove(MarksFilePath(recoveryPath()), ignored);
+}
+
+void TForm_main::KeepRecoveryCopy() {
   if (!game_.GameModified()) return;
-  const auto answer = QMessageBox::question(this, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
-                                            QMessageBox::Yes | QMessageBox::No);
-  if (answer == QMessageBox::Yes) Ulozithru31Click();
+  try {
+    game_.WriteRecoveryCopy(recoveryPath(), noteLines());
+  } catch (const InOutError&) {
+    // A full disk or a folder that cannot be written: the next turn tries
+    // again, and the game itself goes on.
+  }
+}
+
+void TForm_main::OfferRecoveryCopy() {
+  const std::filesystem::path path = recoveryPath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  GameFileResult read = ReadFailure::Unreadable;
+  try {
+    read = ReadGameFile(path);
+  } catch (const InOutError&) {
+  }
+  std::optional<std::size_t> type;
+  if (read) type = savedGameType(read->DefinitionPath());
+  if (!type) {
+    // Nothing in it can be played again.
+    removeRecoveryCopy();
+    return;
+  }
+  const DateTimeParts at = DecodeDateTime(read->SavedAt());
+  const QString when = QLocale::system().toString(
+      QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute, at.second)), QLocale::ShortFormat);
+  const QString typeName = gameTypeGroup_->actions()[static_cast<qsizetype>(*type)]->text();
+  QMessageBox question(QMessageBox::Question, text(text_id::RecoveryQuestionCaption),
+                       ToQString(FillPlaceholders(context_.texts(text_id::RecoveryQuestion),
+                                                  {ToStdString(typeName), ToStdString(when)})),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setObjectName(QStringLiteral("RecoveryQuestion"));
+  if (question.exec() != QMessageBox::Yes) {
+    removeRecoveryCopy();
+    return;
+  }
+  // Kept until the game is saved, won or let go: it is still the only copy.
+  if (!loadGameFile(path, Game::Resumed::FromRecovery)) removeRecoveryCopy();
 }
 
 void TForm_main::Novahra21Click() {
   if (!game_.GameTypeLoaded() || game_.GameRunning()) return;
-  OfferToSave();
+  if (!OfferToSave()) return;
   hideSolution();
   Label7->setText(text(text_id::AidsComputing));
   Label7->repaint();
@@ -762,6 +835,7 @@ void TForm_main::Timer3Timer() {
                   QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("WinMessage"));
   box.exec();
+  removeRecoveryCopy();
   if (context_.recordWin && outcome.solved) context_.recordWin(*outcome.solved);
 }
 
@@ -784,14 +858,14 @@ void TForm_main::Ukazriesenie261Click() {
   const QSize size = solutionWindow()->frameGeometry().size();
   solutionWindow()->move(main.left() + main.width() / 2 + size.width() / 6,
                   main.top() + main.height() / 2 - size.height() / 2);
-  solutionWindow()->ShowBoard(game_.GetBoard(), context_.translate);
+  solutionWindow()->ShowBoard(game_.ShowSolution(), context_.translate);
 }
 
 // ---------------------------------------------------------------- hint
 
 void TForm_main::Napoveda1991Click() {
   if (!game_.GameRunning()) return;
-  const GameHint hint = game_.Hint();
+  const GameHint hint = game_.TakeHint();
   if (hint.kind == GameHint::Kind::None) return;
   clearHintMark();
   if (hint.cell != 0) {
@@ -828,78 +902,106 @@ void TForm_main::clearHintMark() {
 
 // ---------------------------------------------------------------- saved games
 
-void TForm_main::Ulozithru31Click() {
-  QStringList noteLines = Memo2->toPlainText().split(QLatin1Char('\n'));
-  if (!noteLines.isEmpty() && noteLines.last().isEmpty()) noteLines.removeLast();
+std::vector<std::string> TForm_main::noteLines() const {
+  QStringList lines = Memo2->toPlainText().split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   std::vector<std::string> notes;
-  for (const QString& line : noteLines) notes.push_back(ToStdString(line));
-  game_.PrepareSave(notes);
+  for (const QString& line : lines) notes.push_back(ToStdString(line));
+  return notes;
+}
+
+bool TForm_main::Ulozithru31Click() {
+  game_.PrepareSave(noteLines());
   hideSolution();
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
   refreshCells();
   refreshStatus();
 
   const std::filesystem::path folder = context_.programFolder / folders::Sav;
-  const std::filesystem::path proposed = game_.ProposedSavePath(folder, context_.clock->TickCount());
-  QFileDialog SD1(this, QString(), ToQString(folder.string()), QStringLiteral("(*.sav)"));
-  SD1.setObjectName(QStringLiteral("SD1"));
-  SD1.setOption(QFileDialog::DontUseNativeDialog);
-  SD1.setAcceptMode(QFileDialog::AcceptSave);
-  SD1.setFileMode(QFileDialog::AnyFile);
-  // A typed name without an extension is saved as .sav, so the open dialog lists it.
-  SD1.setDefaultSuffix(QStringLiteral("sav"));
-  SD1.selectFile(ToQString(proposed.string()));
-  if (SD1.exec() == QDialog::Accepted && !SD1.selectedFiles().isEmpty())
-    game_.SaveTo(ToStdString(SD1.selectedFiles().constFirst()));
-  else
-    game_.Saved(std::nullopt);
+  const DialogFolder dialogFolder(folder);
+  QString proposed = dialogFolder.FileText(game_.ProposedSavePath(folder, context_.clock->TickCount()));
+  // A name the file system cannot take is refused before anything is
+  // written, and the dialog comes again with it to be mended. Cancel writes
+  // nothing: the game keeps its unsaved progress.
+  for (;;) {
+    QFileDialog SD1(this, QString(), dialogFolder.Text(), QStringLiteral("(*.sav)"));
+    SD1.setObjectName(QStringLiteral("SD1"));
+    SD1.setOption(QFileDialog::DontUseNativeDialog);
+    SD1.setAcceptMode(QFileDialog::AcceptSave);
+    SD1.setFileMode(QFileDialog::AnyFile);
+    // A typed name without an extension is saved as .sav, so the open dialog lists it.
+    SD1.setDefaultSuffix(QStringLiteral("sav"));
+    SD1.selectFile(proposed);
+    if (SD1.exec() != QDialog::Accepted || SD1.selectedFiles().isEmpty()) return false;
+    proposed = SD1.selectedFiles().constFirst();
+    const std::filesystem::path chosen = dialogFolder.FromDialog(proposed);
+    if (SaveNameFits(chosen)) {
+      game_.SaveTo(chosen);
+      removeRecoveryCopy();
+      return true;
+    }
+    QMessageBox refused(QMessageBox::Warning, text(text_id::SaveQuestionCaption),
+                        ToQString(FillPlaceholders(context_.texts(text_id::SaveNameRefused),
+                                                   {chosen.filename().string()})),
+                        QMessageBox::Ok, this);
+    refused.setObjectName(QStringLiteral("SaveNameRefused"));
+    refused.exec();
+  }
+}
+
+std::optional<std::size_t> TForm_main::savedGameType(const std::string& definitionPath) const {
+  std::vector<std::string> listed;
+  for (const QAction* candidate : gameTypeGroup_->actions()) listed.push_back(ToStdString(candidate->data().toString()));
+  return FindSavedGameType(definitionPath, listed, context_.programFolder / folders::Def);
 }
 
 void TForm_main::Nacitathru41Click() {
-  OfferToSave();
+  if (!OfferToSave()) return;
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   hideSolution();
 
   const QString argument = context_.commandLineArgument;
   const bool named = IsSavedGameName(ToStdString(argument));
   const bool pending = named && !commandLineGameLoaded_;
-  QString path = pending ? argument : QString();
-  if (path.isEmpty()) {
-    const QString folder = ToQString((context_.programFolder / folders::Sav).string());
-    QFileDialog OD1(this, QString(), folder, QStringLiteral("(*.sav)"));
+  std::filesystem::path path;
+  if (pending) {
+    path = ToStdString(argument);
+  } else {
+    const DialogFolder folder(context_.programFolder / folders::Sav);
+    QFileDialog OD1(this, QString(), folder.Text(), QStringLiteral("(*.sav)"));
     OD1.setObjectName(QStringLiteral("OD1"));
     OD1.setOption(QFileDialog::DontUseNativeDialog);
     OD1.setAcceptMode(QFileDialog::AcceptOpen);
     OD1.setFileMode(QFileDialog::ExistingFile);
     if (named) OD1.selectFile(argument);
     if (OD1.exec() != QDialog::Accepted || OD1.selectedFiles().isEmpty()) return;
-    path = OD1.selectedFiles().constFirst();
+    path = folder.FromDialog(OD1.selectedFiles().constFirst());
   }
+  loadGameFile(path, Game::Resumed::FromSave);
+}
 
+bool TForm_main::loadGameFile(const std::filesystem::path& path, Game::Resumed from) {
   // The file is read and checked in a record of its own; the game in
   // progress changes only once everything needed to take it over is there.
-  const GameFileResult read = ReadGameFile(ToStdString(path));
+  const GameFileResult read = ReadGameFile(path);
   if (!read) {
     message(text_id::NotASavedGame, text_id::NotASavedGameCaption, QMessageBox::Critical);
-    return;
+    return false;
   }
-  const QList<QAction*> items = gameTypeGroup_->actions();
-  std::vector<std::string> listed;
-  for (const QAction* candidate : items) listed.push_back(ToStdString(candidate->data().toString()));
-  const std::optional<std::size_t> found =
-      FindSavedGameType(read->DefinitionPath(), listed, context_.programFolder / folders::Def);
+  const std::optional<std::size_t> found = savedGameType(read->DefinitionPath());
   if (!found) {
     message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
-    return;
+    return false;
   }
-  QAction* item = items[static_cast<qsizetype>(*found)];
+  QAction* item = gameTypeGroup_->actions()[static_cast<qsizetype>(*found)];
   x1Click(item);
-  if (appliedType_ != item || game_.DefinitionPath().empty()) return;
+  if (appliedType_ != item || game_.DefinitionPath().empty()) return false;
 
   Memo2->setPlainText(ToQString(read->NotesText()));
-  game_.TakeOverSaved(*read);
-  game_.SetMarks(ReadMarksFile(ToStdString(path)));
+  game_.TakeOverSaved(*read, from);
+  game_.SetMarks(ReadMarksFile(path));
   refreshAll();
+  return true;
 }
 
 void TForm_main::changeEvent(QEvent* event) {
@@ -918,7 +1020,12 @@ void TForm_main::Timer4Timer() {
 
 void TForm_main::closeEvent(QCloseEvent* event) {
   try {
-    OfferToSave();
+    if (!OfferToSave()) {
+      // Cancel, Esc or a cancelled save dialog: the program stays open with
+      // the game as it was.
+      event->ignore();
+      return;
+    }
   } catch (...) {
     // The game could not be saved: the window stays open with the game
     // still counted as changed, and the error is shown.

@@ -61,7 +61,8 @@ class TForm_main : public QMainWindow {
   // Applies the game type of a `TypHry` item: the record the DEF scan read
   // when given, else the item's file read again.
   void x1Click(QAction* item, const GameDefinition* scanned = nullptr);
-  void Ulozithru31Click();
+  // Save game; returns whether the game was written.
+  bool Ulozithru31Click();
   void Nacitathru41Click();
   void Timer4Timer();
   // The hint: marks the cell of the next step, tells its reason and notes it.
@@ -70,8 +71,19 @@ class TForm_main : public QMainWindow {
   void Timer5Timer();
   // Makes the language of a `Jazyk` item current.
   void x2Click(QAction* item);
-  // Asks whether to save a changed game (Yes saves it).
-  void OfferToSave();
+  // Asks whether to save a changed game: Yes saves it, No lets it go (and
+  // its recovery copy). Returns whether the caller may go on: false after
+  // Cancel, Esc, or Yes with the save dialog cancelled, and the game stays
+  // as it was.
+  bool OfferToSave();
+  // The recovery copy of a game with unsaved progress (RecoveryTimer, every
+  // 30 seconds, and once more when the program is ended from outside).
+  // Never throws: a copy that cannot be written waits for the next turn.
+  void KeepRecoveryCopy();
+  // At the start: a recovery copy left by a session that ended without
+  // saving its game is offered; Yes continues that game, No removes the
+  // copy. A copy that cannot be read is removed without a word.
+  void OfferRecoveryCopy();
   // Shows an undone or redone move and puts the focus on its cell.
   void MoveClick(int code);
 
@@ -111,6 +123,14 @@ class TForm_main : public QMainWindow {
   QString decimalProgress() const;
   void hideSolution();
   void clearHintMark();
+  // Reads a saved game and takes it over; false when it was refused.
+  bool loadGameFile(const std::filesystem::path& path, Game::Resumed from);
+  std::filesystem::path recoveryPath() const;
+  // The lines of the notes box, as a saved game keeps them.
+  std::vector<std::string> noteLines() const;
+  // Where a saved game's type is in the game-type menu.
+  std::optional<std::size_t> savedGameType(const std::string& definitionPath) const;
+  void removeRecoveryCopy();
 
   QString text(int id) const;
   void message(int textId, int captionId, int icon);
@@ -168,6 +188,7 @@ class TForm_main : public QMainWindow {
   QTimer* Timer3 = nullptr;
   QTimer* Timer4 = nullptr;
   QTimer* Timer5 = nullptr;
+  QTimer* RecoveryTimer = nullptr;
   // The frame around the cell a hint points at.
   Shape* HintMark = nullptr;
 

@@ -26,9 +26,13 @@
 namespace pexo::ui {
 namespace {
 
-constexpr std::array<int, kHistoryColumnCount> kColumnWidths = {150, 140, 150, 90, 90};
+// The client area, wide enough for the six columns side by side beside the
+// list's scroll bar; each column holds its header in every language (the
+// error count's is long in Ukrainian and Polish, the help's cells in Polish).
+constexpr int kClientWidth = 790, kClientHeight = 363;
+constexpr std::array<int, kHistoryColumnCount> kColumnWidths = {130, 120, 130, 90, 130, 170};
 constexpr std::array<const char*, kHistoryColumnCount> kColumnCaptions = {
-    "Nazov hry~133", "meno hraca~134", "Datum a cas~135", "Cas trvania~136", "Pocet chyb~137"};
+    "Nazov hry~133", "meno hraca~134", "Datum a cas~135", "Cas trvania~136", "Pocet chyb~137", "Pomoc~219"};
 constexpr int kFilterCaptionId = 141;
 constexpr int kReadingCaptionId = 142;
 constexpr int kHelpTopic = 7;
@@ -97,7 +101,7 @@ TForm_hry::TForm_hry(std::filesystem::path programFolder, std::function<void(QWi
       texts_(std::move(texts)) {
   setObjectName(QStringLiteral("Form_hry"));
   setWindowTitle(QStringLiteral("Zoznam vyriesenych hlavolamov~138"));
-  setFixedSize(647, 363);
+  setFixedSize(kClientWidth, kClientHeight);
   setModal(true);
   setFont(PixelFont(11));
   createTopPanel();
@@ -109,7 +113,7 @@ void TForm_hry::createTopPanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-  Panel1->setGeometry(0, 0, 647, 41);
+  Panel1->setGeometry(0, 0, kClientWidth, 41);
 
   Label1 = new QLabel(QStringLiteral("Typ hry:~140"), Panel1);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -146,7 +150,7 @@ void TForm_hry::createTopPanel() {
   // Long in every language: up to three lines beside the order buttons.
   Label3 = new QLabel(QStringLiteral("Pre zoradenie kliknite na nazov stlpca v zozname~144"), Panel1);
   Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setGeometry(462, 1, 180, 39);
+  Label3->setGeometry(kClientWidth - 185, 1, 180, 39);
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label3->setWordWrap(true);
 }
@@ -154,7 +158,7 @@ void TForm_hry::createTopPanel() {
 void TForm_hry::createList() {
   ListView1 = new QTreeWidget(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setGeometry(0, 41, 647, 322);
+  ListView1->setGeometry(0, 41, kClientWidth, kClientHeight - 41);
   ListView1->setColumnCount(kHistoryColumnCount);
   QStringList captions;
   for (const char* caption : kColumnCaptions) captions << QString::fromUtf8(caption);
@@ -233,7 +237,8 @@ void TForm_hry::Button1Click() {
     records = ReadHistory(historyPath_);
   }
   if (records) {
-    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), SystemHistoryFormat());
+    const auto texts = [this](int id) { return texts_ ? texts_(id) : std::string(); };
+    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), texts, SystemHistoryFormat());
     showRows();
   }
   ListView1->setFocus();

@@ -43,6 +43,13 @@ ExceptionReportSetup& Setup() {
                     QString::asprintf("%08llX", static_cast<unsigned long long>(reported.details.address)),
                     ToQString(reported.details.message.value_or(reported.details.className)));
   }
+  if (Setup().keepBeforeFatalEnd) {
+    try {
+      Setup().keepBeforeFatalEnd();
+    } catch (...) {
+      // Nothing more can be kept.
+    }
+  }
   if (qApp) QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
   // No destructors: the state they would tear down is what just failed.
   std::fflush(nullptr);

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/app/clock.h"
@@ -21,6 +22,9 @@ struct ExceptionReportSetup {
   TextLookup texts;
   // Where the date of the day's log file comes from.
   const Clock* clock = nullptr;
+  // Keeps what can still be kept (the recovery copy of a game in progress)
+  // when an error ends the program; it must not throw.
+  std::function<void()> keepBeforeFatalEnd;
 };
 
 // Installs the report as the program's error handler: records the stack of
