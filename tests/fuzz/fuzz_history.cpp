@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HistoryRecord again = DecodeHistoryRecord(EncodeHistoryRecord(record));
     PEXO_FUZZ_CHECK(again.gameTypeId == record.gameTypeId && again.errorCount == record.errorCount);
     PEXO_FUZZ_CHECK(again.hintsTaken == record.hintsTaken && again.solutionShown == record.solutionShown);
-    PEXO_FUZZ_CHECK(record.hintsTaken <= kHistoryMaxHints);
+    PEXO_FUZZ_CHECK(record.hintsTaken <= kMaxHintsKept);
     // A byte without a character in its page (the game types' page for the
     // game name, the ANSI page for the player) reads as U+FFFD and is
     // written as "?".

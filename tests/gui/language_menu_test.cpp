@@ -176,6 +176,34 @@ class LanguageMenuTest : public QObject {
     QVERIFY(window_->isVisible());
   }
 
+  // A file gone since the menu was built, or damaged, never locks the player
+  // out: the message, the language in use stays, and the program goes on.
+  void vanishedOrDamagedFileKeepsTheLanguageInUse() {
+    const QList<QAction*> items = window_->findChild<QMenu*>("Jazyk")->actions();
+    const std::filesystem::path eng = folder_ / "INI" / "texty_eng.ini";
+    const QString slovakFirst = Text(language_->LanguageText(1));
+    std::filesystem::remove(eng);
+    Answered seen;
+    AnswerNextBox(seen, QMessageBox::Ok);
+    items[1]->trigger();
+    QCOMPARE(seen.name, QStringLiteral("LanguageMissing"));
+    QCOMPARE(seen.text, QStringLiteral("Subor texty_eng.ini neexistuje!"));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(language_->LanguageIndex(), 0);
+    QCOMPARE(Text(language_->LanguageText(1)), slovakFirst);
+    QVERIFY(items[0]->isChecked() && !items[1]->isChecked());
+
+    std::ofstream(eng, std::ios::binary) << std::string("\xFF\xFE\x00\xD8garbage", 11);
+    AnswerNextBox(seen, QMessageBox::Ok);
+    items[1]->trigger();
+    QCOMPARE(seen.name, QStringLiteral("LanguageDamaged"));
+    QCOMPARE(seen.text, Text(language_->FormatText(text_id::LanguageDamaged, {"texty_eng.ini"})));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(language_->LanguageIndex(), 0);
+    QCOMPARE(Text(language_->LanguageText(1)), slovakFirst);
+    QVERIFY(items[0]->isChecked() && !items[1]->isChecked());
+  }
+
  private:
   std::unique_ptr<QTemporaryDir> dir_;
   std::filesystem::path folder_;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,6 +95,43 @@ class ProgramTest : public QObject {
     QCOMPARE(shown[0].text, QStringLiteral("Subor texty_svk.ini neexistuje!"));
     QCOMPARE(shown[0].icon, QMessageBox::Critical);
     QTRY_VERIFY(!w.isVisible());
+  }
+
+  // The settings name a language whose file is missing: the program speaks
+  // Slovak, says so once, and keeps Slovak for the next start.
+  void missingLanguageOfTheSettingsFallsBackToSlovakOnce() {
+    const std::filesystem::path eng = folder_ / "INI" / "texty_eng.ini";
+    std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_eng.ini", eng);
+    {
+      Program program(folder_, clock_, QString());
+      program.Show();
+      QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+      AnswerDialogs({{QString(), QMessageBox::No}});
+      for (QAction* item : program.mainWindow().findChild<QMenu*>("Jazyk")->actions())
+        if (item->property("Tag").toInt() == 1002) item->trigger();
+      QCOMPARE(program.Text(1), std::string("File"));
+    }
+    std::filesystem::remove(eng);
+    for (int run = 0; run < 2; ++run) {
+      Program program(folder_, clock_, QString());
+      std::vector<ShownMessage> shown;
+      AnswerDialogs({{}}, &shown);
+      program.Show();
+      TForm_main& w = program.mainWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QTest::qWait(50);
+      StopAnsweringDialogs();
+      if (run == 0) {
+        QCOMPARE(shown.size(), std::size_t{1});
+        QCOMPARE(shown[0].text, QString::fromStdString(program.Text(text_id::LanguageFallback))
+                                    .replace(QStringLiteral("#1"), QStringLiteral("texty_eng.ini"))
+                                    .replace(QStringLiteral("#2"), QStringLiteral("0 - Slovenčina")));
+      } else {
+        QVERIFY(shown.empty());
+      }
+      QVERIFY(w.isVisible());
+      QCOMPARE(program.Text(1), std::string("Súbor"));
+    }
   }
 
   void cleanup() {

@@ -512,6 +512,16 @@ TEST_F(GameTest, OnlyAnUnhelpedFirstRunSetsTheBestTime) {
          g.FinishStart(std::nullopt);
        },
        "-", 0, false},
+      {"helped, saved and loaded",
+       [](Game& g, Random& r) {
+         g.TakeHint();
+         g.ShowSolution();
+         const GameState record = g.PrepareSave({});
+         g.TakeOverSaved(record);
+         g.BeginStart("Jana", r);
+         g.FinishStart(std::nullopt);
+       },
+       "-", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -656,6 +656,7 @@ GameState Game::RecordForSave(const std::vector<std::string>& notes) const {
   record.SetDefinitionPath(definitionPath_);
   record.SetErrorCount(errorCount_);
   record.SetProgressPercent(progressPercent_);
+  record.SetAssistanceTaken({hintsTaken_, solutionShown_});
   GameState::SaveContent content;
   content.board = board_;
   content.notes = notes;
@@ -732,9 +733,12 @@ void Game::TakeOverSaved(const GameState& record, Resumed from) {
   buttons_ = {true, false, false};
   timers_ = {};
   clockVisible_ = true;
-  // The clock of a saved game ran before it was saved.
+  // The clock of a saved game ran before it was saved; the help taken then
+  // still counts.
   ResetRecordRules();
   clockRuns_ = 1;
+  hintsTaken_ = record.AssistanceTaken().hintsTaken;
+  solutionShown_ = record.AssistanceTaken().solutionShown;
 }
 
 // ---------------------------------------------------------------- pause

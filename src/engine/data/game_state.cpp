@@ -21,6 +21,7 @@ constexpr std::size_t kAidSlotSize = kAidSlotLength + 1;
 
 static_assert(off::AidLines + kAidSlotCount * kAidSlotSize == off::ErrorListText);
 static_assert(off::TailFiller + off::FillerSize + 7 == kGameStateSize);
+static_assert(off::Assistance == off::TailFiller + off::FillerSize && off::Assistance + kAssistanceSize <= kGameStateSize);
 static_assert(kNoticeOffsets[2] + 52 <= off::FillerSize);
 static_assert(kNoticeOffsets[5] + 52 <= off::TailFiller + off::FillerSize);
 
@@ -63,6 +64,7 @@ void GameState::NewGame(std::int64_t gameTypeId, const Board& board) {
   SetBoard(board);
   SetSavePath({});
   SetErrorCount(0);
+  SetAssistanceTaken({});
 }
 
 void GameState::PrepareSave(const SaveContent& content, DateTime now) {
@@ -153,6 +155,9 @@ void GameState::SetDefinitionPath(std::string_view path) {
 }
 std::string GameState::SavePath() const { return ReadShortString(data_, off::SavePath, kSavedPathCapacity); }
 void GameState::SetSavePath(std::string_view path) { WriteShortString(data_, off::SavePath, kSavedPathCapacity, path); }
+
+Assistance GameState::AssistanceTaken() const { return ReadAssistance(data_, off::Assistance); }
+void GameState::SetAssistanceTaken(const Assistance& assistance) { WriteAssistance(data_, off::Assistance, assistance); }
 
 std::uint32_t GameState::ErrorCount() const { return ReadLE<std::uint32_t>(data_, off::ErrorCount); }
 void GameState::SetErrorCount(std::uint32_t count) { WriteLE<std::uint32_t>(data_, off::ErrorCount, count); }

@@ -56,6 +56,9 @@ inline constexpr std::size_t ProgressPercent = 79472;
 inline constexpr std::size_t GameRunning = 79480;
 inline constexpr std::size_t TailFiller = 79481;  // 512 bytes
 inline constexpr std::size_t FillerSize = 512;
+// The help taken in the game (`Assistance`), in six of the seven bytes of
+// padding at the end, so other copies read the record unchanged.
+inline constexpr std::size_t Assistance = 79993;
 }  // namespace game_state_offset
 
 // Lines joined the way a text area holds them: each line followed by CR LF.
@@ -134,6 +137,10 @@ class GameState {
   void SetDefinitionPath(std::string_view path);
   std::string SavePath() const;
   void SetSavePath(std::string_view path);
+
+  // The hints taken and whether the solution was shown; none after New game.
+  pexo::Assistance AssistanceTaken() const;
+  void SetAssistanceTaken(const pexo::Assistance& assistance);
 
   std::uint32_t ErrorCount() const;
   void SetErrorCount(std::uint32_t count);

@@ -20,37 +20,6 @@ constexpr std::uintmax_t kMaxHistoryFileSize = 64u << 20;
 // Game names are the game types' own, made in Windows-1250.
 constexpr CodePage kGameNamePage = kCentralEuropeanPage;
 
-constexpr std::uint8_t kAssistanceMarker = 0xA7;
-constexpr std::uint8_t kSolutionShownFlag = 0x01;
-
-// Fletcher's two sums over the marker, flags and hint count, started off
-// zero so that zero padding never checks out.
-std::uint16_t AssistanceCheckOf(std::span<const std::uint8_t> bytes) {
-  std::uint32_t low = 0x5A, high = 0xC3;
-  for (std::size_t i = off::AssistanceMarker; i < off::AssistanceCheck; ++i) {
-    low = (low + bytes[i]) % 255;
-    high = (high + low) % 255;
-  }
-  return static_cast<std::uint16_t>(high << 8 | low);
-}
-
-void WriteAssistance(std::span<std::uint8_t> bytes, const HistoryRecord& record) {
-  if (record.hintsTaken == 0 && !record.solutionShown) return;
-  bytes[off::AssistanceMarker] = kAssistanceMarker;
-  bytes[off::AssistanceFlags] = record.solutionShown ? kSolutionShownFlag : 0;
-  WriteLE<std::uint16_t>(bytes, off::HintsTaken,
-                         static_cast<std::uint16_t>(std::min(record.hintsTaken, kHistoryMaxHints)));
-  WriteLE<std::uint16_t>(bytes, off::AssistanceCheck, AssistanceCheckOf(bytes));
-}
-
-void ReadAssistance(std::span<const std::uint8_t> bytes, HistoryRecord& record) {
-  if (bytes[off::AssistanceMarker] != kAssistanceMarker ||
-      ReadLE<std::uint16_t>(bytes, off::AssistanceCheck) != AssistanceCheckOf(bytes))
-    return;
-  record.solutionShown = (bytes[off::AssistanceFlags] & kSolutionShownFlag) != 0;
-  record.hintsTaken = ReadLE<std::uint16_t>(bytes, off::HintsTaken);
-}
-
 }  // namespace
 
 HistoryRecord HistoryRecordOf(const SolvedGame& game) {
@@ -61,7 +30,7 @@ HistoryRecord HistoryRecordOf(const SolvedGame& game) {
   record.finishedAt = game.finishedAt;
   record.duration = game.elapsed;
   record.errorCount = game.errorCount;
-  record.hintsTaken = std::min(game.hintsTaken, kHistoryMaxHints);
+  record.hintsTaken = std::min(game.hintsTaken, kMaxHintsKept);
   record.solutionShown = game.solutionShown;
   return record;
 }
@@ -74,7 +43,7 @@ HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record) {
   WriteLE<double>(bytes, off::FinishedAt, record.finishedAt);
   WriteLE<double>(bytes, off::Duration, record.duration);
   WriteLE<std::uint32_t>(bytes, off::ErrorCount, record.errorCount);
-  WriteAssistance(bytes, record);
+  WriteAssistance(bytes, off::Assistance, {record.hintsTaken, record.solutionShown});
   return bytes;
 }
 
@@ -86,7 +55,9 @@ HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSi
   record.finishedAt = ReadLE<double>(bytes, off::FinishedAt);
   record.duration = ReadLE<double>(bytes, off::Duration);
   record.errorCount = ReadLE<std::uint32_t>(bytes, off::ErrorCount);
-  ReadAssistance(bytes, record);
+  const Assistance assistance = ReadAssistance(bytes, off::Assistance);
+  record.hintsTaken = assistance.hintsTaken;
+  record.solutionShown = assistance.solutionShown;
   return record;
 }
 

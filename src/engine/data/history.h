@@ -35,8 +35,6 @@ struct SolvedGame {
 
 inline constexpr std::size_t kHistoryRecordSize = 104;
 inline constexpr std::size_t kHistoryNameCapacity = 32;
-// The number of hints a record keeps at the most.
-inline constexpr std::uint32_t kHistoryMaxHints = 0xFFFF;
 
 namespace history_offset {
 inline constexpr std::size_t GameTypeId = 0;
@@ -45,15 +43,9 @@ inline constexpr std::size_t PlayerName = 41;  // string[32]
 inline constexpr std::size_t FinishedAt = 80;
 inline constexpr std::size_t Duration = 88;
 inline constexpr std::size_t ErrorCount = 96;
-// The help taken, in padding that older copies leave zero or unset: a marker
-// byte, the flags (bit 0: the solution was shown; the others zero), the
-// number of hints (uint16) and a 16-bit check over these four bytes. A record
-// whose marker or check does not match reads as played without help; a game
-// played without help leaves all six bytes zero. Bytes 100 to 103 stay zero.
-inline constexpr std::size_t AssistanceMarker = 74;
-inline constexpr std::size_t AssistanceFlags = 75;
-inline constexpr std::size_t HintsTaken = 76;
-inline constexpr std::size_t AssistanceCheck = 78;
+// The help taken (`Assistance`), in the six bytes of padding after the
+// player's name. Bytes 100 to 103 stay zero.
+inline constexpr std::size_t Assistance = 74;
 }  // namespace history_offset
 
 struct HistoryRecord {
@@ -63,7 +55,7 @@ struct HistoryRecord {
   DateTime finishedAt = 0; // date and time of the win
   DateTime duration = 0;   // the solving time, a time of day value
   std::uint32_t errorCount = 0;
-  std::uint32_t hintsTaken = 0;  // at most kHistoryMaxHints
+  std::uint32_t hintsTaken = 0;  // at most kMaxHintsKept
   bool solutionShown = false;
 
   friend bool operator==(const HistoryRecord&, const HistoryRecord&) = default;
@@ -72,7 +64,7 @@ struct HistoryRecord {
 using HistoryRecordBytes = std::array<std::uint8_t, kHistoryRecordSize>;
 
 // The record of a won game; the names are cut to 32 characters and the
-// number of hints to kHistoryMaxHints.
+// number of hints to kMaxHintsKept.
 HistoryRecord HistoryRecordOf(const SolvedGame& game);
 
 // The game name is in the game types' page (Windows-1250), the player's name

@@ -53,4 +53,21 @@ std::string ReadShortString(std::span<const std::uint8_t> data, std::size_t offs
 void WriteShortString(std::span<std::uint8_t> data, std::size_t offset, std::size_t capacity,
                       std::string_view text, CodePage page = AnsiCodePage());
 
+// The help a player took in a game, kept in six bytes of a record's padding,
+// which older copies leave zero or unset: a marker byte, the flags (bit 0:
+// the solution was shown), the number of hints (uint16) and a 16-bit check
+// over these four bytes. Bytes whose marker or check do not match read as a
+// game played without help; such a game writes six zero bytes.
+struct Assistance {
+  std::uint32_t hintsTaken = 0;  // at most kMaxHintsKept
+  bool solutionShown = false;
+
+  friend bool operator==(const Assistance&, const Assistance&) = default;
+};
+inline constexpr std::size_t kAssistanceSize = 6;
+inline constexpr std::uint32_t kMaxHintsKept = 0xFFFF;
+Assistance ReadAssistance(std::span<const std::uint8_t> data, std::size_t offset);
+// More hints than the bytes hold are kept as kMaxHintsKept.
+void WriteAssistance(std::span<std::uint8_t> data, std::size_t offset, const Assistance& assistance);
+
 }  // namespace pexo
