@@ -50,6 +50,19 @@ await_question() {
   wait_for_window 10 --onlyvisible --name "^$1\$" >/dev/null || fail "no question '$1'"
   sleep 0.3
 }
+# Waits up to 10 s until the window titled $1 has gone and the main window
+# has the focus again.
+await_answered() {
+  for _ in $(seq 100); do
+    if ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 &&
+      [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; then
+      sleep 0.2
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the question '$1' did not go after its answer"
+}
 # Waits up to 20 s for the program to end ($1 says after what); it must end
 # with exit code 0.
 await_end() {
@@ -86,7 +99,7 @@ keys ctrl+n
 keys space
 await_question "Zadajte meno hráča"
 keys Return
-alive "the start of the game"
+await_answered "Zadajte meno hráča"
 keys 1 Tab 2 F2 Tab 4 F2
 # A note in the notes box (client area x 368..780, y 170..302).
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -94,7 +107,7 @@ menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
 xdotool mousemove --sync $((X + 574)) $((Y + menu + 236)) click 1
 sleep 0.3
 xdotool type --delay 40 "$note"
-sleep 0.5
+sleep 1
 alive "typing"
 kill -TERM "$pid"
 await_end "SIGTERM"
@@ -130,13 +143,12 @@ await_question "Nedohraná hra"
 import -window root "$shots/recovery-question.png"
 alive "the recovery question"
 keys Return
-alive "taking the game back"
-xdotool search --onlyvisible --name "^Nedohraná hra\$" >/dev/null 2>&1 && fail "the question stayed after Return"
-# Removed here, the copy can only come back from the game on the board.
-rm -f "$copy" "$copy.marks"
+await_answered "Nedohraná hra"
 kill -HUP "$pid"
 await_end "SIGHUP"
 [ -f "$copy" ] || fail "no recovery copy after SIGHUP: the game did not come back"
+# Newer than our copy of the first one: written anew from the board.
+[ "$copy" -nt "$work/first.sav" ] || fail "the recovery copy was not written anew at SIGHUP"
 again=$(describe "$copy")
 # The same player, clock (a game taken back is stopped), board and notes.
 [ "$again" = "$first" ] || fail "the game came back otherwise: '$again', was '$first'"
@@ -146,8 +158,7 @@ echo "-- the game taken back is unsaved: closing asks, and No removes the copy"
 start
 await_question "Nedohraná hra"
 keys Return
-alive "taking the game back"
-xdotool windowactivate --sync "$window"
+await_answered "Nedohraná hra"
 keys alt+s k
 await_question "Uložiť hru"
 keys n
@@ -160,7 +171,7 @@ cp "$work/first.sav.marks" "$copy.marks"
 start
 await_question "Nedohraná hra"
 keys n
-alive "No at the recovery question"
+await_answered "Nedohraná hra"
 [ ! -e "$copy" ] && [ ! -e "$copy.marks" ] || fail "the recovery copy is left after No at the question"
 kill -TERM "$pid"
 await_end "SIGTERM without a game"
