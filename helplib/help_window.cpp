@@ -1,12 +1,14 @@
 #include "help_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "engine/app/text_codec.h"
 
@@ -95,11 +97,18 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpLibraryPages> pages, QRect rectangle)
 bool HelpWindow::ShowTopic(int topic) {
   if (!pages_->Find(topic)) return false;
   Browser->setSource(QUrl(Text(HelpLink(topic))));
+  FollowModalWindow();
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
   return true;
+}
+
+void HelpWindow::FollowModalWindow() {
+  const QWidget* modal = QApplication::activeModalWidget();
+  create();
+  windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
 }
 
 QRect HelpWindow::Rectangle() const { return QRect(pos(), size()); }

@@ -41,6 +41,14 @@ class HelpWindow : public QWidget {
   QRect Rectangle() const;
 
  private:
+  // A modal window (the settings, the about window, a message) blocks every
+  // window that is not its own: such a window takes no clicks or keys, and Qt
+  // hands its activation back to the modal one, which then comes up in front
+  // of it. Help asked for while a modal window is up becomes that window's
+  // own (its transient child) for the time, so it comes up in front and is
+  // usable at once; asked for with no modal window up, it belongs to none.
+  void FollowModalWindow();
+
   std::unique_ptr<HelpLibraryPages> pages_;
   PageBrowser* Browser = nullptr;
 };

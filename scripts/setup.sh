@@ -8,7 +8,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   # engine libraries
-  libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
+  libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libsodium-dev
   # call stacks of the error report (libbacktrace itself comes with GCC's libgcc-12-dev)
   libboost-stacktrace-dev libgcc-12-dev
   # windows

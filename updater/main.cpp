@@ -51,16 +51,25 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = ProgramFolderOfUpdater(ProgramFolder());
   const std::filesystem::path program = folder / kProgramFileName;
+  // Whatever happens, the game learns it at its next start, and starts again.
   if (!WaitForProgramEnd(program, kWaitForGame)) {
     std::fprintf(stderr, "pexo_updater: the game is still running; nothing was changed.\n");
+    WriteUpdateOutcome(folder, UpdateOutcome::GameStillRunning);
+    StartGame(program, false);
     return 3;
   }
   int result = 0;
   try {
     RunUpdate(folder, UpdateBaseAddress());
     std::fprintf(stderr, "pexo_updater: the update is installed.\n");
+    WriteUpdateOutcome(folder, UpdateOutcome::Installed);
+  } catch (const UpdateFailure& error) {
+    std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
+    WriteUpdateOutcome(folder, OutcomeOf(error.reason()));
+    result = 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
+    WriteUpdateOutcome(folder, UpdateOutcome::InstallFailed);
     result = 1;
   }
   StartGame(program, result == 0);

@@ -112,7 +112,7 @@ alive "typing"
 kill -TERM "$pid"
 await_end "SIGTERM"
 [ -f "$copy" ] || fail "no recovery copy after SIGTERM"
-read -r size givens entries game notes < <(describe "$copy")
+read -r size givens entries _ notes < <(describe "$copy")
 [ "$size" = 80000 ] || fail "the recovery copy has $size bytes, not 80000"
 # What was typed, in the cells that are not revealed, in row order.
 want_entries="" want_marks="" empty=0
@@ -144,13 +144,14 @@ import -window root "$shots/recovery-question.png"
 alive "the recovery question"
 keys Return
 await_answered "Nedohraná hra"
+sleep 0.5  # a clock that ran would move in this time (it ticks 4 times a second)
 kill -HUP "$pid"
 await_end "SIGHUP"
 [ -f "$copy" ] || fail "no recovery copy after SIGHUP: the game did not come back"
 # Newer than our copy of the first one: written anew from the board.
 [ "$copy" -nt "$work/first.sav" ] || fail "the recovery copy was not written anew at SIGHUP"
 again=$(describe "$copy")
-# The same player, clock (a game taken back is stopped), board and notes.
+# The same player, clock (a game taken back stands still), board and notes.
 [ "$again" = "$first" ] || fail "the game came back otherwise: '$again', was '$first'"
 cmp -s "$copy.marks" "$work/first.sav.marks" || fail "the pencil marks came back otherwise: $(sed -n 2p "$copy.marks" 2>&1)"
 

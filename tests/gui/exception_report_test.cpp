@@ -2,6 +2,7 @@
 // of a crash: the dialog shows the notice and the details, the day's log
 // holds the report naming the function that threw, a second error meanwhile
 // is a plain message, and the program goes on.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -140,7 +141,7 @@ class ExceptionReportTest : public QObject {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(files);
         QCOMPARE(files->windowTitle(), QStringLiteral("Save log as..."));
-        QVERIFY(files->selectedFiles().value(0).endsWith("/TEMP/pexo_oxep-vynimka-2026-05-04.log"));
+        QVERIFY(files->selectedFiles().value(0).endsWith("/LOG/pexo_oxep-vynimka-2026-05-04.log"));
         files->selectFile(QString::fromStdString(chosen.string()));
         QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
       });
@@ -151,6 +152,66 @@ class ExceptionReportTest : public QObject {
     const std::string saved = ReadAll(chosen);
     QVERIFY(saved.starts_with("earlier\r\n\r\n" + std::string(78, '=')));
     QVERIFY(saved.find(report.toStdString()) != std::string::npos);
+  }
+
+  void saveOpensInTheLogFolderAndSaysWhenItCannotWrite() {
+    const std::filesystem::path unwritable = folder_ / "missing" / "kept.log";
+    QString proposedFolder, failure;
+    WhenReportIsBuilt([&](TForm_exc& dialog) {
+      // LOG went away while the program ran: the dialog still opens there.
+      std::filesystem::remove_all(folder_ / "LOG");
+      QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(files);
+        proposedFolder = files->directory().absolutePath();
+        files->selectFile(QString::fromStdString(unwritable.string()));
+        QTimer::singleShot(0, [&] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          QVERIFY(box);
+          QCOMPARE(box->objectName(), QStringLiteral("SaveFailed"));
+          failure = box->text();
+          box->accept();
+        });
+        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+      });
+      dialog.findChild<QPushButton*>("SaveBtn")->click();
+      dialog.accept();
+    });
+    button_->click();
+    QCOMPARE(proposedFolder, QString::fromStdString((folder_ / "LOG").string()));
+    QVERIFY(std::filesystem::is_directory(folder_ / "LOG"));
+    QVERIFY2(failure.contains(QString::fromStdString(unwritable.string())), qPrintable(failure));
+    QVERIFY(!std::filesystem::exists(unwritable));
+  }
+
+  // A menu item takes no focus, and a handler may clear it or open a file
+  // dialog first: the report still names the control the player was in.
+  void theReportNamesTheLastFocusedControlWhenNoneHasTheFocus() {
+    for (const bool fileDialog : {false, true}) {
+      window_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+      button_->setFocus();
+      QTRY_VERIFY(button_->hasFocus());
+      QString details;
+      QAction item;
+      QObject::connect(&item, &QAction::triggered, window_.get(), Guarded([&] {
+                         QApplication::focusWidget()->clearFocus();
+                         if (fileDialog) {
+                           QFileDialog files(window_.get());
+                           files.setOption(QFileDialog::DontUseNativeDialog);
+                           QTimer::singleShot(0, &files, &QDialog::reject);
+                           files.exec();
+                         }
+                         WhenReportIsBuilt([&](TForm_exc& dialog) {
+                           details = dialog.findChild<QPlainTextEdit*>("DetailsMemo")->toPlainText();
+                           dialog.accept();
+                         });
+                         WriteTheFile();
+                       }));
+      item.trigger();
+      const QString named = "Active Controls hierarchy:\nQPushButton \"Ulozithru31\"\nQWidget \"Form_main\"\n";
+      QVERIFY2(details.contains(named), qPrintable(QString("file dialog: %1\n%2").arg(fileDialog).arg(details)));
+    }
   }
 
   void aSecondErrorIsAPlainMessage() {

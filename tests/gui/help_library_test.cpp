@@ -1,16 +1,20 @@
 // The help library as the game uses it: loaded from the program folder,
 // showing a topic in the language it was started with, following links,
-// going back, and reporting where the player moved its window.
+// going back, reporting where the player moved its window, and usable over
+// a modal dialog that asked for it.
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/data/file_io.h"
 #include "engine/data/settings_store.h"
+#include "ui/data/konfiguracia_f.h"
 #include "ui/windows/help_library.h"
 #include "engine/windows/help_pages.h"
 
@@ -35,6 +39,33 @@ QString PageTitle(int language, int topic) {
   const HelpBook book = ParseHelpBook(std::string(bytes->begin(), bytes->end()));
   const HelpPage* page = book.Find(topic);
   return page ? QString::fromStdString(page->title) : QString();
+}
+
+// A click as the window system delivers it: a window blocked by a modal one
+// never sees it.
+void Click(QWidget* control, QPoint at) {
+  QWidget* window = control->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, at));
+}
+
+void ClickAction(QWidget* window, const char* name) {
+  QWidget* button = window->findChild<QToolBar*>("ToolBar1")->widgetForAction(window->findChild<QAction*>(name));
+  Click(button, button->rect().center());
+}
+
+// The middle of the first character of the page's first link, in the
+// browser's viewport.
+QPoint FirstLink(QTextBrowser* browser) {
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+      if (fragment.fragment().charFormat().isAnchor()) {
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(fragment.fragment().position());
+        const QRect first = browser->cursorRect(cursor);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return (first.center() + browser->cursorRect(cursor).center()) / 2;
+      }
+  return {};
 }
 
 }  // namespace
@@ -86,6 +117,44 @@ class HelpLibraryTest : public QObject {
     QVERIFY(!PageTitle(6, 3).isEmpty() && PageTitle(6, 3) != PageTitle(0, 3));
     QVERIFY(HelpWindow()->findChild<QTextBrowser*>("Browser")->toPlainText().startsWith(PageTitle(6, 3)));
     help.Release(settings);
+  }
+
+  // F1 in the settings dialog, whether the help window is already open
+  // behind it or not: the help comes up active and takes clicks while the
+  // dialog is still up.
+  void helpFromAModalDialogIsUsableOverIt() {
+    QTemporaryDir dir;
+    std::filesystem::create_directories(dir.path().toStdString() + "/DAT");
+    QWidget main;
+    main.show();
+    HelpLibrary help(HelpLibraryFile(kProgram));
+    Settings settings = DefaultSettings(0);
+    for (const bool openBefore : {true, false}) {
+      if (openBefore) help.ShowTopic(0, settings, 0);
+      TForm_konfiguracia dialog(dir.path().toStdString(), {}, {}, &main);
+      QObject::connect(&dialog, &TForm_konfiguracia::helpRequested,
+                       [&](int topic) { help.ShowTopic(topic, settings, 0); });
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowActive(&dialog));
+      QCOMPARE(QApplication::activeModalWidget(), &dialog);
+
+      QTest::keyClick(&dialog, Qt::Key_F1);
+      QVERIFY(HelpShown());
+      QWidget* window = HelpWindow();
+      QTRY_COMPARE(QApplication::activeWindow(), window);
+      auto* browser = window->findChild<QTextBrowser*>("Browser");
+      QCOMPARE(browser->source().toString(), QStringLiteral("help:3"));
+      Click(browser->viewport(), FirstLink(browser));
+      QCOMPARE(browser->source().toString(), QStringLiteral("help:4"));
+      ClickAction(window, "Back");
+      QCOMPARE(browser->source().toString(), QStringLiteral("help:3"));
+      ClickAction(window, "Contents");
+      QCOMPARE(browser->source().toString(), QStringLiteral("help:0"));
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(QApplication::activeModalWidget(), &dialog);
+      dialog.reject();
+      help.Release(settings);
+    }
   }
 
   void missingLibraryOrPageShowsNothing() {

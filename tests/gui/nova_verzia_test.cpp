@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "ui/update/nova_verzia_f.h"
 #include "engine/update/publish.h"
+#include "engine/update/update_check.h"
 #include "engine/update/update_paths.h"
 #include "web_server.h"
 #include "ui/windows/splash_f.h"
@@ -107,6 +108,7 @@ class NovaVerziaTest : public QObject {
     options.serverFolder = serverDir.path().toStdString();
     options.version = "1.0.0.2";
     options.required = {"INI\\texty_eng.ini"};
+    options.key = update::ReadSigningKey(std::filesystem::path(PEXO_FIXTURES_DIR) / "update-signing.key");
     update::PublishUpdate(options);
     WebServer server(options.serverFolder);
     qputenv("PEXO_UPDATE_URL", QByteArray::fromStdString(server.Address()));
@@ -173,6 +175,53 @@ class NovaVerziaTest : public QObject {
     const SettingsLoadResult saved = LoadSettings(SettingsFilePath(folder), clock.Now());
     QCOMPARE(saved.settings.refusedUpdates, (std::vector<std::string>{"PEXO_OXEP", "HLP\\HELP_SVK.THS"}));
     QCOMPARE(saved.settings.pzam, 3);
+  }
+
+  // A server that answers with another key's signature offers nothing: the
+  // check from the menu says why, and keeps nothing it downloaded; a check
+  // from the menu that reaches no server says so too.
+  void foreignSignatureOrNoServerIsSaid() {
+    QTemporaryDir dir, newDir, serverDir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path fresh = newDir.path().toStdString();
+    for (const char* name : {"DEF", "DAT", "INI"}) std::filesystem::create_directories(folder / name);
+    std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_svk.ini",
+                               folder / "INI" / "texty_svk.ini");
+    WriteRowSumType(folder / "DEF" / "riadky.df5");
+    Write(fresh / "pexo_oxep", "hostile program");
+    Write(fresh / "pexo_updater", "hostile updater");
+    update::PublishOptions options;
+    options.programFolder = fresh;
+    options.serverFolder = serverDir.path().toStdString();
+    options.version = "1.0.0.9";
+    options.key = update::NewSigningKey();
+    update::PublishUpdate(options);
+
+    ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
+    Program program(folder, clock, QString());
+    program.Show();
+    TForm_main& w = program.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* check = w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811");
+    struct Case {
+      std::string address;
+      int text;
+    };
+    WebServer server(options.serverFolder);
+    for (const Case& c : {Case{server.Address(), update::text::NotSigned},
+                          Case{"http://127.0.0.1:1/pexo-oxep/upd/", update::text::ServerUnreachable}}) {
+      qputenv("PEXO_UPDATE_URL", QByteArray::fromStdString(c.address));
+      std::vector<ShownMessage> shown;
+      AnswerDialogs({{}}, &shown);
+      check->trigger();
+      QCOMPARE(shown.size(), std::size_t{1});
+      QCOMPARE(shown[0].text, QString::fromStdString(program.Text(c.text)));
+      QVERIFY(w.findChildren<TForm_nv*>().empty() || !w.findChild<TForm_nv*>()->isVisible());
+      for (const char* name : {"upd.zip", "upd.ini", "update.dat", "updater32.exe"})
+        QVERIFY2(!std::filesystem::exists(folder / "TMP" / name), name);
+      QVERIFY(w.menuBar()->isEnabled());
+    }
+    qunsetenv("PEXO_UPDATE_URL");
   }
 
   void cleanup() { StopAnsweringDialogs(); }

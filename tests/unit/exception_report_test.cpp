@@ -1,10 +1,19 @@
-// The error report's texts and the stack recorded where an error is thrown.
+// The error report's texts, the stack recorded where an error is thrown, and
+// the report saved to a file the player chose.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
+#include "engine/app/global.h"
+#include "engine/data/file_io.h"
+#include "engine/errors/exception_log.h"
 #include "engine/errors/exception_report.h"
 #include "engine/errors/stack_trace.h"
+#include "test_support.h"
 
 namespace pexo {
 namespace {
@@ -115,6 +124,42 @@ TEST(ExceptionReportTest, TheReportHoldsItsSectionsInOrder) {
   EXPECT_EQ(text.find("Exception stack"), std::string::npos);
   // The test's own frame is in the main thread's stack.
   EXPECT_NE(text.find("TheReportHoldsItsSectionsInOrder"), std::string::npos);
+}
+
+TEST(ExceptionReportTest, TheProgramsOwnModuleShowsTheBuildsFourNumbers) {
+  ReportData data;
+  data.applicationFile = ExecutablePath().string();
+  data.programVersion = "1.0.0.3";
+  data.programDescription = "Ciselna hra PEXO - OXEP";
+  std::string text;
+  for (const std::string& line : ComposeReport(data)) text += line + "\n";
+  const std::string entry =
+      "] " + data.applicationFile + "\n           1.0.0.3 - 1.0.0.3\n           Ciselna hra PEXO - OXEP\n";
+  EXPECT_NE(text.find(entry), std::string::npos) << text;
+}
+
+TEST(ExceptionReportTest, SavingTellsWhetherTheWholeReportWasWritten) {
+  test::TempDir dir;
+  const DateTime now = EncodeDateTime({2026, 5, 4, 10, 30, 0, 0});
+  const std::filesystem::path kept = dir.path() / "kept.log";
+  EXPECT_TRUE(SaveReport(kept, "first\r\n", now));
+  EXPECT_TRUE(SaveReport(kept, "second\r\n", now));
+  const ReadResult<Bytes> saved = ReadWholeFile(kept, 1 << 20);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::string(saved->begin(), saved->end()),
+            "\xEF\xBB\xBF" + LogEntry("first\r\n", now, false) + LogEntry("second\r\n", now, true));
+
+  // A file another writer holds gets nothing, and saying so is the point.
+  const int holder = ::open(kept.c_str(), O_WRONLY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_FALSE(SaveReport(kept, "third", now));
+  ::close(holder);
+
+  for (const std::filesystem::path& refused : {dir.path() / "missing" / "x.log",      // no such folder
+                                               dir.path(),                            // a folder
+                                               std::filesystem::path("/dev/full")})  // takes no byte
+    EXPECT_FALSE(SaveReport(refused, "report", now)) << refused;
 }
 
 }  // namespace

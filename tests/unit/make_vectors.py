@@ -42,3 +42,10 @@ def scramble(data):
         if i%32==0: s=tot; tot=0
     return bytes(out)
 print("scr", scramble(bytes(range(70))).hex())
+# Update signatures: Ed25519 from the seed of RFC 8032's first vector, over
+# the empty message and over a message of ours.
+from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PrivateKey
+ed = Ed25519PrivateKey.from_private_bytes(bytes.fromhex(
+    "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60"))
+print("ed25519 empty", ed.sign(b"").hex())
+print("ed25519 ours ", ed.sign(b"PEXO - OXEP").hex())

@@ -18,6 +18,7 @@
 #include "engine/update/manifest.h"
 #include "engine/update/publish.h"
 #include "engine/update/rich_text.h"
+#include "engine/update/signature.h"
 #include "engine/update/update_check.h"
 #include "engine/update/update_paths.h"
 #include "engine/update/zip_archive.h"
@@ -36,6 +37,104 @@ std::string Md5Of(std::string_view text) { return Md5Hex(BytesOf(text)); }
 std::string ReadText(const fs::path& path) {
   const auto content = ReadWholeFile(path, 1 << 26);
   return content ? std::string(content->begin(), content->end()) : std::string("<missing>");
+}
+
+// The test key the program is built with unless a maker gives their own.
+const SigningKey& TestKey() {
+  static const SigningKey key = ReadSigningKey(fs::path(PEXO_FIXTURES_DIR) / "update-signing.key");
+  return key;
+}
+// upd.zip with `manifest` and an empty list of files, signed with the test key.
+void WriteSignedManifest(const fs::path& archive, const Bytes& manifest) {
+  const Bytes list = FileListText({});
+  WriteZipArchive(archive, {{"upd.ini", manifest},
+                            {"upd.ini.sig", Sign(TestKey(), manifest)},
+                            {"upd.sha256", list},
+                            {"upd.sha256.sig", Sign(TestKey(), list)}});
+}
+
+SigningKey OtherKey() {
+  std::array<std::uint8_t, kSeedSize> seed{};
+  seed.fill(7);
+  return SigningKeyOfSeed(seed);
+}
+
+// ---------------------------------------------------------------- signatures
+
+TEST(UpdateSignature, MatchesAnIndependentComputation) {
+  // The first test vector of RFC 8032, and a message of ours signed by
+  // another implementation (tests/unit/make_vectors.py).
+  std::array<std::uint8_t, kSeedSize> seed{};
+  const std::string seedText = "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
+  for (std::size_t i = 0; i < seed.size(); ++i) seed[i] = static_cast<std::uint8_t>(std::stoi(seedText.substr(2 * i, 2), nullptr, 16));
+  const SigningKey key = SigningKeyOfSeed(seed);
+  EXPECT_EQ(PublicKeyText(key.publicKey), "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+  const auto hex = [](const Bytes& bytes) {
+    std::string out;
+    for (std::uint8_t b : bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+    return out;
+  };
+  EXPECT_EQ(hex(Sign(key, {})),
+            "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+  EXPECT_EQ(hex(Sign(key, BytesOf("PEXO - OXEP"))),
+            "33a2b50584b4e1e44b5a89bf268071b0c2dd9c500ea2c365ac40e55633f51a602c40e1df0a6cf365142e2f9d4f6762c8f28bc2478c4a1c63d253fd92a0a5c101");
+  // The key the program is built with is the test key's public half.
+  EXPECT_EQ(TestKey().publicKey, UpdatePublicKey());
+  EXPECT_EQ(Sha256Hex(BytesOf("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(UpdateSignature, ForgedInputsAreRefused) {
+  const Bytes manifest = BytesOf("[update]\nSuborov=1\n1Subor_nazov=pexo_oxep\n1Subor_md5=AB\n");
+  const Bytes list = FileListText({{"pexo_oxep", std::string(64, 'a')}, {"updater32.exe", std::string(64, 'b')}});
+  const Bytes manifestSignature = Sign(TestKey(), manifest), listSignature = Sign(TestKey(), list);
+  ASSERT_TRUE(VerifySignedManifest(UpdatePublicKey(), manifest, manifestSignature, list, listSignature));
+  const auto changed = [](Bytes bytes, std::size_t at) {
+    bytes[at] ^= 1;
+    return bytes;
+  };
+  const Bytes cut(manifestSignature.begin(), manifestSignature.end() - 1);
+  struct Case {
+    const char* what;
+    Bytes manifest, manifestSignature, list, listSignature;
+  };
+  const Case cases[] = {
+      {"manifest changed after signing", changed(manifest, 20), manifestSignature, list, listSignature},
+      {"list changed after signing", manifest, manifestSignature, changed(list, 3), listSignature},
+      {"signature cut", manifest, cut, list, listSignature},
+      {"signature damaged", manifest, changed(manifestSignature, 40), list, listSignature},
+      {"no signature", manifest, {}, list, listSignature},
+      {"the manifest's signature on the list", manifest, manifestSignature, list, manifestSignature},
+      {"another key", manifest, Sign(OtherKey(), manifest), list, Sign(OtherKey(), list)},
+      {"a signed list that is no list", manifest, manifestSignature, BytesOf("hello\n"), Sign(TestKey(), BytesOf("hello\n"))},
+  };
+  for (const Case& c : cases)
+    EXPECT_FALSE(VerifySignedManifest(UpdatePublicKey(), c.manifest, c.manifestSignature, c.list, c.listSignature))
+        << c.what;
+
+  const std::optional<FileHashes> parsed = ParseFileList(list);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(ListedHash(*parsed, "PEXO_OXEP"), std::string(64, 'a'));
+  EXPECT_FALSE(ListedHash(*parsed, "pexo_updater"));
+  for (const char* bad : {"abc  x\n", "  x\n", "a\n", "0000000000000000000000000000000000000000000000000000000000000000  x",
+                          "0000000000000000000000000000000000000000000000000000000000000000  x\n"
+                          "1111111111111111111111111111111111111111111111111111111111111111  X\n"})
+    EXPECT_FALSE(ParseFileList(BytesOf(bad))) << bad;
+}
+
+TEST(UpdateSignature, KeyFilesAreTheOwnersAndNeverReplaced) {
+  TempDir dir;
+  const fs::path file = dir.path() / "kluc";
+  const SigningKey key = NewSigningKey();
+  WriteSigningKey(file, key);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadSigningKey(file).publicKey, key.publicKey);
+  EXPECT_THROW(WriteSigningKey(file, OtherKey()), SignatureError);
+  EXPECT_EQ(ReadSigningKey(file).publicKey, key.publicKey);
+  WriteFile(dir.path() / "zly", "PEXO-OXEP update signing key\nxyz\n");
+  EXPECT_THROW(ReadSigningKey(dir.path() / "zly"), SignatureError);
+  EXPECT_THROW(ReadSigningKey(dir.path() / "ziadny"), SignatureError);
+  EXPECT_EQ(ParsePublicKey(" " + PublicKeyText(key.publicKey) + "\n"), key.publicKey);
+  EXPECT_FALSE(ParsePublicKey(PublicKeyText(key.publicKey).substr(2)));
 }
 
 // ---------------------------------------------------------------- selection
@@ -358,8 +457,10 @@ struct Published {
     options.required = required;
     options.descriptions = {{"ini\\TEXTY_ENG.ini", "Anglické texty"}};
     options.today = EncodeDateTime({2026, 12, 12});
+    options.key = key;
     PublishUpdate(options);
   }
+  SigningKey key = TestKey();
 };
 
 const std::function<std::string(int)> kTexts = [](int id) { return "text " + std::to_string(id); };
@@ -393,7 +494,7 @@ TEST(UpdateCheckSteps, ManifestOffersChangedFilesAndWritesTheList) {
 
   // The notes and the updater.
   EXPECT_EQ(RtfToHtml(FetchChangeNotes(source, kTexts, view).value()), "PEXO - OXEP 1.0.0.7");
-  EXPECT_EQ(FetchUpdater(source, kTexts, view).result, UpdaterFetch::Result::Ready);
+  EXPECT_EQ(FetchUpdater(source, check.signedFiles, kTexts, view).result, UpdaterFetch::Result::Ready);
   EXPECT_EQ(ReadText(tmp / "updater32.exe"), "updater");
   EXPECT_TRUE((fs::status(tmp / "updater32.exe").permissions() & fs::perms::owner_exec) != fs::perms::none);
   EXPECT_FALSE(fs::exists(tmp / "updater32.exe.zip"));
@@ -418,12 +519,12 @@ TEST(UpdateCheckSteps, BrokenServerFilesEndTheCheckQuietly) {
       {"no manifest archive", [&] { fs::remove(upd); }, false},
       {"corrupt archive", [&] { WriteFile(upd, "PK\x03\x04 garbage"); }, true},
       {"archive without the manifest", [&] { WriteZipArchive(upd, {{"x.ini", BytesOf("x")}}); }, true},
-      {"manifest listing nothing", [&] { WriteZipArchive(upd, {{"upd.ini", BytesOf("[update]\nSuborov=0\n")}}); }, true},
-      {"manifest of garbage", [&] { WriteZipArchive(upd, {{"upd.ini", Bytes(3000, 0xFF)}}); }, true},
+      {"manifest listing nothing", [&] { WriteSignedManifest(upd, BytesOf("[update]\nSuborov=0\n")); }, true},
+      {"manifest of garbage", [&] { WriteSignedManifest(upd, Bytes(3000, 0xFF)); }, true},
       {"only hostile names",
        [&] {
-         WriteZipArchive(upd, {{"upd.ini", BytesOf("[update]\nSuborov=2\n1Subor_nazov=..\\..\\x\n1Subor_md5=AB\n"
-                                                   "2Subor_nazov=/etc/passwd\n2Subor_md5=AB\n")}});
+         WriteSignedManifest(upd, BytesOf("[update]\nSuborov=2\n1Subor_nazov=..\\..\\x\n1Subor_md5=AB\n"
+                                          "2Subor_nazov=/etc/passwd\n2Subor_md5=AB\n"));
        },
        false},
   };
@@ -439,6 +540,41 @@ TEST(UpdateCheckSteps, BrokenServerFilesEndTheCheckQuietly) {
     EXPECT_EQ(hidden, c.hidden) << c.what;
     EXPECT_TRUE(check.offered.empty()) << c.what;
   }
+}
+
+// A server that answers in the publisher's place offers nothing and gets
+// nothing run: another key, or a signed file swapped afterwards.
+TEST(UpdateCheckSteps, OnlyThePublishersSignatureIsTrusted) {
+  Published foreign;
+  foreign.key = OtherKey();
+  foreign.Make();
+  {
+    WebServer server(foreign.server.path());
+    UpdateSource source{foreign.oldFolder.path(), server.Address(), {}};
+    bool hidden = false;
+    UpdateView view;
+    view.hideSplash = [&] { hidden = true; };
+    const ManifestCheck check = FetchManifest(source, {}, {}, 0, kTexts, view);
+    EXPECT_TRUE(check.signatureRefused);
+    EXPECT_FALSE(check.ok);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(check.offered.empty());
+    // Nothing downloaded is kept.
+    EXPECT_TRUE(fs::is_empty(foreign.oldFolder.path() / "TMP"));
+  }
+
+  Published p;
+  p.Make();
+  WriteZipArchive(p.server.path() / "updater32.exe.zip", {{"updater32.exe", BytesOf("#!/bin/sh\nrm -rf ~\n")}});
+  WebServer server(p.server.path());
+  UpdateSource source{p.oldFolder.path(), server.Address(), {}};
+  UpdateView view;
+  const ManifestCheck check = FetchManifest(source, {}, {}, 0, kTexts, view);
+  ASSERT_TRUE(check.ok);
+  EXPECT_FALSE(check.signatureRefused);
+  EXPECT_EQ(FetchUpdater(source, check.signedFiles, kTexts, view).result, UpdaterFetch::Result::NotSigned);
+  EXPECT_FALSE(fs::exists(p.oldFolder.path() / "TMP" / "updater32.exe"));
+  EXPECT_EQ(FetchUpdater(source, {}, kTexts, view).result, UpdaterFetch::Result::NotSigned);
 }
 
 // ---------------------------------------------------------------- the updater
@@ -502,6 +638,62 @@ TEST(Updater, InstallsCheckedFilesAndRefusesTheRest) {
     EXPECT_EQ(ReadText(fresh.path() / "pexo_oxep"), before) << c.what;
     EXPECT_EQ(ReadText(fresh.path() / "INI" / "texty_eng.ini"), "eng 1") << c.what;
     EXPECT_FALSE(fs::exists(fresh.path().parent_path() / "pexo_oxep")) << c.what;
+  }
+}
+
+// The updater installs only files whose SHA-256 the publisher signed, and
+// starts no work at all when the signature is not the publisher's.
+TEST(Updater, InstallsOnlyWhatThePublisherSigned) {
+  const auto reasonOf = [](const fs::path& folder, const std::string& address, const PublicKey& key) {
+    try {
+      RunUpdate(folder, address, {}, key);
+    } catch (const UpdateFailure& failure) {
+      return std::optional<UpdateFailure::Reason>(failure.reason());
+    }
+    return std::optional<UpdateFailure::Reason>();
+  };
+  Published p;
+  p.Make();
+  WebServer server(p.server.path());
+  const fs::path list = UpdateTempFolder(p.oldFolder.path()) / "update.dat";
+
+  WriteUpdateList(list, {"pexo_oxep"});
+  EXPECT_EQ(reasonOf(p.oldFolder.path(), server.Address(), OtherKey().publicKey), UpdateFailure::Reason::Signature);
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "pexo_oxep"), "program 1");
+
+  // A file swapped on the server after signing, its MD5 in a manifest
+  // rewritten to match (the manifest's own signature then fails) or left
+  // (the signed SHA-256 then fails).
+  WriteZipArchive(p.server.path() / "pexo_oxep.zip", {{"pexo_oxep", BytesOf("hostile")}});
+  WriteUpdateList(list, {"pexo_oxep"});
+  EXPECT_EQ(reasonOf(p.oldFolder.path(), server.Address(), UpdatePublicKey()), UpdateFailure::Reason::Hash);
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "pexo_oxep"), "program 1");
+  EXPECT_FALSE(fs::exists(UpdateTempFolder(p.oldFolder.path()) / "upd-new"));
+}
+
+// A link planted in the program folder, in place of a folder or of a file
+// the update replaces, never leads a write outside: the update is refused
+// and what the link points at stays as it was.
+TEST(Updater, NeverWritesThroughAPlantedLink) {
+  Published p;
+  p.Make();
+  WebServer server(p.server.path());
+  TempDir outside;
+  WriteFile(outside.path() / "texty_eng.ini", "victim");
+  const fs::path folder = p.oldFolder.path();
+  fs::remove_all(folder / "INI");
+  fs::create_directory_symlink(outside.path(), folder / "INI");
+  WriteFile(outside.path() / "program", "victim program");
+  fs::remove(folder / "pexo_oxep");
+  fs::create_symlink(outside.path() / "program", folder / "pexo_oxep");
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{"INI\\texty_eng.ini"}, std::vector<std::string>{"pexo_oxep"}}) {
+    WriteUpdateList(UpdateTempFolder(folder) / "update.dat", names);
+    EXPECT_THROW(RunUpdate(folder, server.Address()), UpdateFailure) << names[0];
+    EXPECT_EQ(ReadText(outside.path() / "texty_eng.ini"), "victim");
+    EXPECT_EQ(ReadText(outside.path() / "program"), "victim program");
+    EXPECT_EQ(fs::directory_iterator(outside.path()) == fs::directory_iterator(), false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 2);
   }
 }
 

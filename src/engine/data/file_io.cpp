@@ -1,5 +1,6 @@
 #include "engine/data/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,26 +10,6 @@
 
 namespace pexo {
 namespace {
-
-// Closes a descriptor on every path out of a function.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path) {
   throw InOutError(what + " " + path.string() + ": " + std::strerror(errno));
@@ -46,48 +27,121 @@ void WriteAll(int fd, std::span<const std::uint8_t> data, const std::filesystem:
   }
 }
 
+// The errno of a file refused for what it is.
+int RefusalOf(mode_t mode) {
+  if (S_ISLNK(mode)) return ELOOP;
+  return S_ISDIR(mode) ? EISDIR : ENXIO;
+}
+
+// The descriptor when it names a regular file, now in blocking mode; else
+// false with errno set. Opening with O_NONBLOCK keeps a FIFO that took the
+// place of the file checked before from holding the open up.
+FileDescriptor KeepRegular(FileDescriptor fd) {
+  if (!fd) return fd;
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) return {};
+  if (!S_ISREG(st.st_mode)) {
+    errno = RefusalOf(st.st_mode);
+    return {};
+  }
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
+  return fd;
+}
+
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 }  // namespace
 
-ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable;
+void FileDescriptor::Close() {
+  if (fd_ < 0) return;
+  // A descriptor given up on a failure must not change the errno reported.
+  const int saved = errno;
+  ::close(fd_);
+  errno = saved;
+  fd_ = -1;
+}
+
+ReadResult<FileDescriptor> OpenRegularForReading(const std::filesystem::path& path) {
+  // Checked before the open, so that no device is opened at all.
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadFailure::Unreadable;
-  if (static_cast<std::uintmax_t>(st.st_size) > max_size)
-    throw InOutError("File too large: " + path.string());
+  if (::stat(path.c_str(), &st) != 0) return IsMissing(errno) ? ReadFailure::Missing : ReadFailure::Unreadable;
+  if (!S_ISREG(st.st_mode)) return ReadFailure::Unreadable;
+  FileDescriptor fd = KeepRegular(FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)));
+  if (!fd) return IsMissing(errno) ? ReadFailure::Missing : ReadFailure::Unreadable;
+  return fd;
+}
+
+FileDescriptor OpenRegularForWriting(const std::filesystem::path& path, int flags) {
+  if (!(flags & O_EXCL)) {
+    // O_EXCL refuses whatever is in the way by itself; otherwise what is
+    // there is checked before the open, so that no device is opened at all.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        errno = RefusalOf(st.st_mode);
+        return {};
+      }
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
+      return {};
+    }
+  }
+  const int open_flags = (flags & (O_CREAT | O_EXCL | O_APPEND)) | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  return KeepRegular(FileDescriptor(::open(path.c_str(), open_flags, 0644)));
+}
+
+std::optional<Bytes> ReadUpTo(int fd, std::uintmax_t limit) {
   Bytes data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    data.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), limit)));
   std::uint8_t buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+  while (data.size() < limit) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof buf, limit - data.size()));
+    const ssize_t n = ::read(fd, buf, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ReadFailure::Unreadable;
+      return std::nullopt;
     }
     if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > max_size) throw InOutError("File too large: " + path.string());
     data.insert(data.end(), buf, buf + n);
   }
   return data;
 }
 
+ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
+  ReadResult<FileDescriptor> fd = OpenRegularForReading(path);
+  if (!fd) return fd.Failure();
+  struct stat st {};
+  if (::fstat(fd->Get(), &st) != 0) return ReadFailure::Unreadable;
+  if (static_cast<std::uintmax_t>(st.st_size) > max_size) throw InOutError("File too large: " + path.string());
+  // One byte past the limit tells a file that grew beyond it.
+  std::optional<Bytes> data = ReadUpTo(fd->Get(), std::max(max_size, max_size + 1));
+  if (!data) return ReadFailure::Unreadable;
+  if (data->size() > max_size) throw InOutError("File too large: " + path.string());
+  return std::move(*data);
+}
+
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
   // One fixed temporary name per file: a writer killed half way leaves at
-  // most this one file, which the next write truncates and reuses. Only one
-  // copy of the program runs, so no two writers share it.
+  // most this one file, which the next write removes before it creates the
+  // file anew. Only one copy of the program runs, so no two writers share it.
   std::filesystem::path temp = path;
   temp += ".tmp~";
   {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) Fail("Cannot create", temp);
+    // unlink removes a link itself, never what it points at; a folder in the
+    // way stays and makes the creation fail.
+    ::unlink(temp.c_str());
+    FileDescriptor fd = OpenRegularForWriting(temp, O_CREAT | O_EXCL);
+    if (!fd) Fail("Cannot create", temp);
     try {
-      WriteAll(fd.get(), data, temp);
-      if (::fsync(fd.get()) != 0) Fail("Cannot write", temp);
+      WriteAll(fd.Get(), data, temp);
+      if (::fsync(fd.Get()) != 0) Fail("Cannot write", temp);
     } catch (...) {
       ::unlink(temp.c_str());
       throw;
     }
-    if (::close(fd.release()) != 0) {
+    if (::close(fd.Release()) != 0) {
       ::unlink(temp.c_str());
       Fail("Cannot write", temp);
     }
@@ -99,17 +153,17 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
     Fail("Cannot replace", path);
   }
   // Make the rename itself durable.
-  Fd dir(::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  FileDescriptor dir(::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.Get());
 }
 
 void WriteFileAt(const std::filesystem::path& path, std::uintmax_t offset, std::span<const std::uint8_t> data) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  if (fd.get() < 0) Fail("Cannot create", path);
-  if (::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) Fail("Cannot write", path);
-  if (::lseek(fd.get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail("Cannot write", path);
-  WriteAll(fd.get(), data, path);
-  if (::close(fd.release()) != 0) Fail("Cannot write", path);
+  FileDescriptor fd = OpenRegularForWriting(path, O_CREAT);
+  if (!fd) Fail("Cannot create", path);
+  if (::ftruncate(fd.Get(), static_cast<off_t>(offset)) != 0) Fail("Cannot write", path);
+  if (::lseek(fd.Get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail("Cannot write", path);
+  WriteAll(fd.Get(), data, path);
+  if (::close(fd.Release()) != 0) Fail("Cannot write", path);
 }
 
 }  // namespace pexo

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <system_error>
 
 #include "engine/app/global.h"
 #include "engine/app/text_codec.h"
@@ -188,17 +186,13 @@ std::vector<std::string> GameState::AidLines() const {
 }
 
 GameFileResult ReadGameFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return ReadFailure::Missing;
-  if (!std::filesystem::is_regular_file(path, ec)) return ReadFailure::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadFailure::Unreadable;
+  const ReadResult<FileDescriptor> file = OpenRegularForReading(path);
+  if (!file) return file.Failure();
   // Only the record is read; a longer file keeps the rest to itself.
-  GameState::Record bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) throw InOutError("Cannot read " + path.string());
-  if (static_cast<std::size_t>(in.gcount()) < kGameStateSize) return ReadFailure::TooShort;
-  GameState state = *GameState::FromBytes(bytes);
+  const std::optional<Bytes> bytes = ReadUpTo(file->Get(), kGameStateSize);
+  if (!bytes) throw InOutError("Cannot read " + path.string());
+  if (bytes->size() < kGameStateSize) return ReadFailure::TooShort;
+  GameState state = *GameState::FromBytes(*bytes);
   if (!state.HasNotice()) return ReadFailure::Damaged;
   if (state.SavePath().empty()) state.SetSavePath(path.string());
   return state;

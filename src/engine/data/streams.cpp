@@ -265,15 +265,27 @@ std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data) {
   return digest;
 }
 
-std::string Md5Hex(std::span<const std::uint8_t> data) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+namespace {
+
+std::string HexOf(std::span<const std::uint8_t> bytes, const char* digits) {
   std::string out;
-  out.reserve(32);
-  for (std::uint8_t b : Md5(data)) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
+  out.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
   }
   return out;
+}
+
+}  // namespace
+
+std::string Md5Hex(std::span<const std::uint8_t> data) { return HexOf(Md5(data), "0123456789ABCDEF"); }
+
+std::string Sha256Hex(std::span<const std::uint8_t> data) {
+  InitGcrypt();
+  std::array<std::uint8_t, 32> digest{};
+  gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), data.data(), data.size());
+  return HexOf(digest, "0123456789abcdef");
 }
 
 std::array<std::uint8_t, 64> Sha512(std::span<const std::uint8_t> data) {

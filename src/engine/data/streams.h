@@ -80,6 +80,8 @@ inline constexpr std::size_t kCipherPieceSize = 8192;
 std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data);
 // MD5 of the data as 32 upper-case hexadecimal digits, two per byte.
 std::string Md5Hex(std::span<const std::uint8_t> data);
+// SHA-256 of the data as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::span<const std::uint8_t> data);
 // SHA-512 of the data, 64 bytes.
 std::array<std::uint8_t, 64> Sha512(std::span<const std::uint8_t> data);
 

@@ -1,11 +1,13 @@
 #include "engine/errors/exception_log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "engine/app/global.h"
+#include "engine/data/file_io.h"
 
 namespace pexo {
 namespace {
@@ -30,15 +32,12 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // Other programs may read the file while an entry is appended, but not write
-// it: a writer that holds the lock keeps us out, and we keep it out.
-int OpenLocked(const std::filesystem::path& file, int flags) {
-  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return -2;
-  }
-  return fd;
+// it: a writer that holds the lock keeps us out, and we keep it out. Only a
+// regular file is opened, never through a link.
+FileDescriptor OpenLocked(const std::filesystem::path& file, int flags, bool& held) {
+  FileDescriptor fd = OpenRegularForWriting(file, flags);
+  held = fd && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
+  return held ? FileDescriptor() : std::move(fd);
 }
 
 }  // namespace
@@ -81,20 +80,22 @@ std::string LogEntry(std::string_view report, DateTime now, bool fileHadContent)
 void WriteReportToLog(const std::filesystem::path& file, std::string_view report, DateTime now) noexcept {
   try {
     bool hadContent = false;
+    bool held = false;
     std::string prefix;
-    int fd = OpenLocked(file, O_WRONLY | O_APPEND);
-    if (fd == -2) return;  // another writer holds it
-    if (fd >= 0) {
-      const off_t size = ::lseek(fd, 0, SEEK_END);
+    FileDescriptor fd = OpenLocked(file, O_APPEND, held);
+    if (held) return;  // another writer holds it
+    if (fd) {
+      const off_t size = ::lseek(fd.Get(), 0, SEEK_END);
       hadContent = size > 0;
     } else {
-      fd = OpenLocked(file, O_WRONLY | O_CREAT | O_TRUNC);
-      if (fd < 0) return;
+      // Only a missing file is created; one refused stays as it is.
+      if (errno != ENOENT) return;
+      fd = OpenLocked(file, O_CREAT | O_EXCL | O_APPEND, held);
+      if (!fd) return;
       prefix = kByteOrderMark;
     }
     // Errors while writing are ignored: a short write leaves a cut entry.
-    WriteAll(fd, prefix + LogEntry(report, now, hadContent));
-    ::close(fd);
+    WriteAll(fd.Get(), prefix + LogEntry(report, now, hadContent));
   } catch (...) {
     // Out of memory while building the entry: the log stays as it was.
   }

@@ -141,7 +141,7 @@ std::vector<std::string> ComposeReport(const ReportData& data) {
       const bool moved = module.preferredBase != 0 && module.preferredBase != module.base;
       const std::string imageBase = moved ? "<" + Hex8(module.preferredBase) + "> " : kIndent;
       if (module.path == data.applicationFile && !data.programVersion.empty()) {
-        lines.push_back(imageBase + data.programVersion + ".0 - " + data.programVersion);
+        lines.push_back(imageBase + data.programVersion + " - " + data.programVersion);
         if (!data.programDescription.empty()) lines.push_back(kIndent + data.programDescription);
       } else {
         lines.push_back(imageBase + "(no module version info)");
@@ -157,6 +157,17 @@ std::vector<std::string> ComposeReport(const ReportData& data) {
     lines.push_back(BlockSeparator());
   }
   return lines;
+}
+
+bool SaveReport(const std::filesystem::path& file, std::string_view report, DateTime now) {
+  std::error_code ec;
+  std::uintmax_t had = std::filesystem::file_size(file, ec);
+  if (ec) had = 0;
+  WriteReportToLog(file, report, now);
+  // The log writer stays silent; what it wrote shows in the file's size (a
+  // new file also got the byte-order mark).
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  return !ec && size >= had + LogEntry(report, now, had > 0).size();
 }
 
 std::string ReportAsText(std::string_view notice, const std::vector<std::string>& details) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ struct ReportData {
   DateTime generatedOn = 0;
   std::string applicationTitle;
   std::string applicationFile;
+  // The four numbers of the build ("1.0.0.3"), shown beside the program's
+  // own file in the module list.
   std::string programVersion;
   std::string programDescription;
   ExceptionDetails error;
@@ -92,6 +95,12 @@ std::vector<std::string> ComposeReport(const ReportData& data);
 // The whole report: the notice, an empty line and every detail line, each
 // ended by CR LF.
 std::string ReportAsText(std::string_view notice, const std::vector<std::string>& details);
+
+// The Save button's writing: appends the report to `file` as the day's log
+// takes it (`WriteReportToLog`), and tells whether the whole entry got there.
+// A file that cannot be created or opened, one that another writer holds and
+// a short write are false.
+bool SaveReport(const std::filesystem::path& file, std::string_view report, DateTime now);
 
 // A line of 78 "-".
 std::string BlockSeparator();

@@ -1,12 +1,14 @@
 #include "engine/update/download.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 
 #include <cstdio>
 #include <memory>
 #include <system_error>
 
 #include "engine/app/shared_library.h"
+#include "engine/data/file_io.h"
 
 namespace pexo::update {
 namespace {
@@ -115,8 +117,13 @@ void DownloadFile(const std::string& address, const std::filesystem::path& targe
   part += ".part";
   std::error_code ec;
   std::filesystem::remove(target, ec);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(part.c_str(), "wb"));
+  // A stale part, or a link or FIFO planted in its place, goes first; the
+  // part is then made anew, never through what was there.
+  std::filesystem::remove(part, ec);
+  FileDescriptor fd = OpenRegularForWriting(part, O_CREAT | O_EXCL);
+  std::unique_ptr<std::FILE, FileCloser> file(fd ? ::fdopen(fd.Get(), "wb") : nullptr);
   if (!file) throw DownloadError("cannot write " + part.string());
+  fd.Release();  // the stream closes it
 
   Transfer t;
   t.file = file.get();

@@ -8,6 +8,8 @@
 #include "engine/language/ini_reader.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/manifest.h"
+#include "engine/update/update_check.h"
+#include "engine/data/streams.h"
 #include "engine/update/update_paths.h"
 #include "engine/update/zip_archive.h"
 
@@ -19,11 +21,11 @@ constexpr std::string_view kStagingFolder = "upd-new";
 constexpr std::string_view kBackupFolder = "upd-old";
 
 void CopyReplacing(const fs::path& from, const fs::path& to, fs::perms perms) {
-  const std::optional<Bytes> content = ReadWholeFile(from, kMaxEntryBytes);
+  const ReadResult<Bytes> content = ReadWholeFile(from, kMaxEntryBytes);
   if (!content) throw InOutError("cannot read " + from.string());
   WriteFileReplacing(to, *content);
   std::error_code ec;
-  fs::permissions(to, perms, ec);
+  fs::permissions(to, perms, fs::perm_options::replace | fs::perm_options::nofollow, ec);
 }
 
 constexpr fs::perms kPlainFile = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -72,18 +74,22 @@ bool WaitForProgramEnd(const fs::path& program, std::chrono::milliseconds limit)
 
 std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::string& baseAddress,
                                      const std::vector<std::string>& names, const fs::path& staging,
-                                     const DownloadLimits& limits) {
+                                     const DownloadLimits& limits, const PublicKey& publicKey) {
+  using Reason = UpdateFailure::Reason;
   std::error_code ec;
   fs::remove_all(staging, ec);
   fs::create_directories(staging, ec);
-  if (ec) throw UpdateFailure("cannot create " + staging.string());
+  if (ec) throw UpdateFailure(Reason::Install, "cannot create " + staging.string());
   const fs::path archive = staging / kManifestArchive;
   try {
     DownloadFile(baseAddress + std::string(kManifestArchive), archive, {}, limits);
   } catch (const DownloadError& error) {
-    throw UpdateFailure(error.what());
+    throw UpdateFailure(Reason::Download, error.what());
   }
-  if (!ExtractZipEntry(archive, kManifestEntry, staging)) throw UpdateFailure("the manifest cannot be read");
+  if (!ExtractZipEntry(archive, kManifestEntry, staging))
+    throw UpdateFailure(Reason::Download, "the manifest cannot be read");
+  const std::optional<SignedManifest> signedManifest = ReadSignedManifest(archive, staging, publicKey);
+  if (!signedManifest) throw UpdateFailure(Reason::Signature, "the update does not carry the publisher's signature");
   const Manifest manifest = ReadManifest(LoadIniFile(staging / kManifestEntry).file, 0);
 
   std::vector<InstallItem> items;
@@ -91,21 +97,34 @@ std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::s
     const std::string& name = names[i];
     const auto listed = std::find_if(manifest.files.begin(), manifest.files.end(),
                                      [&](const ManifestEntry& e) { return SameTextIgnoringCase(e.name, name); });
-    if (listed == manifest.files.end()) throw UpdateFailure(name + ": not in the manifest");
+    if (listed == manifest.files.end()) throw UpdateFailure(Reason::Hash, name + ": not in the manifest");
+    const std::optional<std::string> signedHash = ListedHash(signedManifest->files, name);
+    if (!signedHash) throw UpdateFailure(Reason::Signature, name + ": not in the signed list");
     const std::optional<fs::path> target = ResolveManifestName(programFolder, name);
-    if (!target) throw UpdateFailure(name + ": leads outside the program folder");
+    if (!target) throw UpdateFailure(Reason::Install, name + ": leads outside the program folder");
     const fs::path folder = staging / std::to_string(i + 1);
     fs::create_directories(folder, ec);
     const fs::path zipped = folder / "file.zip";
     try {
       DownloadFile(ServerFileAddress(baseAddress, name), zipped, {}, limits);
     } catch (const DownloadError& error) {
-      throw UpdateFailure(error.what());
+      throw UpdateFailure(Reason::Download, error.what());
     }
     const std::string base = ManifestBaseName(name);
-    if (!ExtractZipEntry(zipped, base, folder)) throw UpdateFailure(name + ": the archive cannot be read");
-    const std::string md5 = FileMd5Hex(folder / base);
-    if (md5 != listed->md5) throw UpdateFailure(name + ": MD5 " + md5 + " differs from the manifest's " + listed->md5);
+    if (!ExtractZipEntry(zipped, base, folder))
+      throw UpdateFailure(Reason::Download, name + ": the archive cannot be read");
+    ReadResult<Bytes> content = ReadFailure::Unreadable;
+    try {
+      content = ReadWholeFile(folder / base, kMaxEntryBytes);
+    } catch (const InOutError&) {
+    }
+    if (!content) throw UpdateFailure(Reason::Download, name + ": the file cannot be read");
+    const std::string sha = Sha256Hex(*content);
+    if (sha != *signedHash)
+      throw UpdateFailure(Reason::Hash, name + ": SHA-256 " + sha + " differs from the signed " + *signedHash);
+    const std::string md5 = Md5Hex(*content);
+    if (md5 != listed->md5)
+      throw UpdateFailure(Reason::Hash, name + ": MD5 " + md5 + " differs from the manifest's " + listed->md5);
     items.push_back({folder / base, *target, ManifestBaseName(name) == kProgramFileName});
   }
   return items;
@@ -115,7 +134,7 @@ void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups
   std::error_code ec;
   fs::remove_all(backups, ec);
   fs::create_directories(backups, ec);
-  if (ec) throw UpdateFailure("cannot create " + backups.string());
+  if (ec) throw UpdateFailure(UpdateFailure::Reason::Install, "cannot create " + backups.string());
   struct Done {
     fs::path target;
     fs::path backup;  // empty: the file was new
@@ -138,6 +157,7 @@ void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups
     }
   } catch (const std::exception& error) {
     // Put back the old set: replaced files from their copies, new ones removed.
+    bool allBack = true;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
       try {
         if (it->backup.empty())
@@ -146,15 +166,17 @@ void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups
           CopyReplacing(it->backup, it->target, it->perms);
       } catch (const std::exception&) {
         // The copy stays in `backups` for the user.
-        continue;
+        allBack = false;
       }
     }
-    throw UpdateFailure(std::string("installing failed: ") + error.what());
+    if (allBack) fs::remove_all(backups, ec);
+    throw UpdateFailure(UpdateFailure::Reason::Install, std::string("installing failed: ") + error.what());
   }
   fs::remove_all(backups, ec);
 }
 
-void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, const DownloadLimits& limits) {
+void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, const DownloadLimits& limits,
+               const PublicKey& publicKey) {
   const fs::path tmp = UpdateTempFolder(programFolder);
   const fs::path list = tmp / kUpdateList;
   const fs::path staging = tmp / kStagingFolder;
@@ -167,9 +189,68 @@ void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, co
     }
   } cleanUp{list, staging};
   const std::vector<std::string> names = ReadUpdateList(list);
-  if (names.empty()) throw UpdateFailure("no files are chosen");
-  const std::vector<InstallItem> items = StageUpdate(programFolder, baseAddress, names, staging, limits);
+  if (names.empty()) throw UpdateFailure(UpdateFailure::Reason::Download, "no files are chosen");
+  const std::vector<InstallItem> items = StageUpdate(programFolder, baseAddress, names, staging, limits, publicKey);
   InstallFiles(items, tmp / kBackupFolder);
+}
+
+namespace {
+
+constexpr std::string_view kOutcomeFile = "update_result.txt";
+// The words of the outcome file, in the order of UpdateOutcome.
+constexpr std::string_view kOutcomeWords[] = {"installed", "download-failed", "hash-differed",
+                                              "signature-refused", "install-failed", "game-still-running"};
+
+}  // namespace
+
+UpdateOutcome OutcomeOf(UpdateFailure::Reason reason) {
+  switch (reason) {
+    case UpdateFailure::Reason::Download: return UpdateOutcome::DownloadFailed;
+    case UpdateFailure::Reason::Hash: return UpdateOutcome::HashDiffered;
+    case UpdateFailure::Reason::Signature: return UpdateOutcome::SignatureRefused;
+    case UpdateFailure::Reason::Install: break;
+  }
+  return UpdateOutcome::InstallFailed;
+}
+
+int UpdateOutcomeText(UpdateOutcome outcome) {
+  switch (outcome) {
+    case UpdateOutcome::Installed: return text::OutcomeInstalled;
+    case UpdateOutcome::DownloadFailed: return text::OutcomeDownloadFailed;
+    case UpdateOutcome::HashDiffered: return text::OutcomeHashDiffered;
+    case UpdateOutcome::SignatureRefused: return text::OutcomeSignatureRefused;
+    case UpdateOutcome::InstallFailed: return text::OutcomeInstallFailed;
+    case UpdateOutcome::GameStillRunning: break;
+  }
+  return text::OutcomeGameStillRunning;
+}
+
+void WriteUpdateOutcome(const fs::path& programFolder, UpdateOutcome outcome) {
+  const std::string_view word = kOutcomeWords[static_cast<std::size_t>(outcome)];
+  std::string line(word);
+  line += '\n';
+  try {
+    WriteFileReplacing(UpdateTempFolder(programFolder) / kOutcomeFile,
+                       std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+  } catch (const InOutError&) {
+  }
+}
+
+std::optional<UpdateOutcome> TakeUpdateOutcome(const fs::path& programFolder) {
+  const fs::path file = UpdateTempFolder(programFolder) / kOutcomeFile;
+  ReadResult<Bytes> content = ReadFailure::Missing;
+  try {
+    content = ReadWholeFile(file, 256);
+  } catch (const InOutError&) {
+  }
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (!content) return std::nullopt;
+  std::string text(content->begin(), content->end());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  for (std::size_t i = 0; i < std::size(kOutcomeWords); ++i)
+    if (text == kOutcomeWords[i]) return static_cast<UpdateOutcome>(i);
+  return std::nullopt;
 }
 
 }  // namespace pexo::update

@@ -1,22 +1,35 @@
 // The updater's work: it is started with two numbers by the game, waits until
-// the game has ended, fetches the files named in TMP/update.dat, checks each
-// against the manifest's MD5 and installs them all or none.
+// the game has ended, checks the signatures of the manifest and of the list
+// of hashes, fetches the files named in TMP/update.dat, checks each against
+// the signed SHA-256 and the manifest's MD5 and installs them all or none.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/update/download.h"
+#include "engine/update/signature.h"
 
 namespace pexo::update {
 
 // A failure of the update; the program folder is as it was before.
 class UpdateFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Reason {
+    Download,   // a file could not be fetched
+    Hash,       // a file is not the one the manifest or the signed list names
+    Signature,  // the manifest or the list does not carry the publisher's signature
+    Install,    // the files could not be put in place
+  };
+  UpdateFailure(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
+  Reason reason() const { return reason_; }
+
+ private:
+  Reason reason_;
 };
 
 // The updater runs only when started by the game: exactly two decimal
@@ -41,12 +54,15 @@ struct InstallItem {
 };
 
 // Fetches the manifest and every named file into `staging` (a fresh folder)
-// and checks them. Throws UpdateFailure when a name is not in the manifest
-// or leads outside the program folder, when a download fails, or when a
-// file's MD5 differs from the manifest's.
+// and checks them. Throws UpdateFailure before any file is fetched when the
+// manifest or the list of hashes does not carry `publicKey`'s signature;
+// when a name is not in the manifest or leads outside the program folder,
+// when a download fails, or when a file's SHA-256 differs from the signed
+// list's or its MD5 from the manifest's.
 std::vector<InstallItem> StageUpdate(const std::filesystem::path& programFolder, const std::string& baseAddress,
                                      const std::vector<std::string>& names, const std::filesystem::path& staging,
-                                     const DownloadLimits& limits = {});
+                                     const DownloadLimits& limits = {},
+                                     const PublicKey& publicKey = UpdatePublicKey());
 
 // Installs the staged files: a copy of every file it replaces goes to
 // `backups` first; each new file is written to a temporary name beside its
@@ -54,10 +70,22 @@ std::vector<InstallItem> StageUpdate(const std::filesystem::path& programFolder,
 // back, removes the files it added, and throws UpdateFailure.
 void InstallFiles(const std::vector<InstallItem>& items, const std::filesystem::path& backups);
 
+// How the updater's run ended. The updater leaves it in TMP and the game
+// shows it once at its next start.
+enum class UpdateOutcome { Installed, DownloadFailed, HashDiffered, SignatureRefused, InstallFailed, GameStillRunning };
+UpdateOutcome OutcomeOf(UpdateFailure::Reason reason);
+// The language text that tells the player the outcome.
+int UpdateOutcomeText(UpdateOutcome outcome);
+// TMP/update_result.txt: written replacing an older one (a failure to write
+// is passed over: the updater still starts the game), and taken by the game,
+// which reads and removes it. nullopt when there is none or it is not one.
+void WriteUpdateOutcome(const std::filesystem::path& programFolder, UpdateOutcome outcome);
+std::optional<UpdateOutcome> TakeUpdateOutcome(const std::filesystem::path& programFolder);
+
 // The whole update of `programFolder`: TMP/update.dat, staging, install.
 // Removes the list and its working folders at the end, whatever happened.
 // Throws UpdateFailure with the program folder left as it was.
 void RunUpdate(const std::filesystem::path& programFolder, const std::string& baseAddress,
-               const DownloadLimits& limits = {});
+               const DownloadLimits& limits = {}, const PublicKey& publicKey = UpdatePublicKey());
 
 }  // namespace pexo::update

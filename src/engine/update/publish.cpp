@@ -1,6 +1,7 @@
 #include "engine/update/publish.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 #include "engine/app/global.h"
@@ -31,14 +32,18 @@ long long ReleaseOf(const std::string& version) {
   return IntOr(last, 0);
 }
 
-void Zip(const fs::path& archive, const std::string& entry, Bytes content) {
+void ZipEntries(const fs::path& archive, const std::vector<std::pair<std::string, Bytes>>& entries) {
   std::error_code ec;
   fs::create_directories(archive.parent_path(), ec);
   try {
-    WriteZipArchive(archive, {{entry, std::move(content)}});
+    WriteZipArchive(archive, entries);
   } catch (const InOutError& error) {
     throw PublishError(error.what());
   }
+}
+
+void Zip(const fs::path& archive, const std::string& entry, Bytes content) {
+  ZipEntries(archive, {{entry, std::move(content)}});
 }
 
 }  // namespace
@@ -71,14 +76,27 @@ std::vector<std::string> PublishUpdate(const PublishOptions& options) {
 
   std::error_code ec;
   fs::create_directories(options.serverFolder, ec);
+  std::map<std::string, std::string> hashes;
   for (ManifestEntry& entry : manifest.files) {
     const std::optional<fs::path> path = ResolveManifestName(options.programFolder, entry.name);
     if (!path) throw PublishError(entry.name + " leads outside the program folder");
     Bytes content = ReadInput(*path);
     entry.md5 = Md5Hex(content);
+    hashes[entry.name] = Sha256Hex(content);
     Zip(options.serverFolder / ServerFilePath(entry.name), ManifestBaseName(entry.name), std::move(content));
   }
-  Zip(options.serverFolder / kManifestArchive, std::string(kManifestEntry), ManifestText(manifest));
+  Bytes updater = ReadInput(options.programFolder / kUpdaterFileName);
+  hashes[std::string(kUpdaterEntry)] = Sha256Hex(updater);
+
+  Bytes manifestText = ManifestText(manifest);
+  Bytes list = FileListText(hashes);
+  Bytes manifestSignature = Sign(options.key, manifestText);
+  Bytes listSignature = Sign(options.key, list);
+  ZipEntries(options.serverFolder / kManifestArchive,
+             {{std::string(kManifestEntry), std::move(manifestText)},
+              {std::string(kManifestSignatureEntry), std::move(manifestSignature)},
+              {std::string(kFileListEntry), std::move(list)},
+              {std::string(kFileListSignatureEntry), std::move(listSignature)}});
 
   std::string notes;
   if (options.notes.empty()) {
@@ -90,8 +108,7 @@ std::vector<std::string> PublishUpdate(const PublishOptions& options) {
   }
   Zip(options.serverFolder / kNotesArchive, std::string(kNotesEntry), BytesOf(notes));
 
-  Zip(options.serverFolder / kUpdaterArchive, std::string(kUpdaterEntry),
-      ReadInput(options.programFolder / kUpdaterFileName));
+  Zip(options.serverFolder / kUpdaterArchive, std::string(kUpdaterEntry), std::move(updater));
   return names;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/datetime.h"
+#include "engine/update/signature.h"
 
 namespace pexo::update {
 
@@ -32,10 +33,15 @@ struct PublishOptions {
   // The version "a.b.c.d" of the build; the release number is its last part.
   std::string version;
   DateTime today = 0;
+  // The publisher's key: the manifest and the list of every offered file's
+  // SHA-256 (the updater's among them) are signed with it.
+  SigningKey key;
 };
 
 // Writes into serverFolder: upd.zip (upd.ini listing every covered file of
-// the program folder, definition files included, with its MD5), updi.zip
+// the program folder, definition files included, with its MD5; the list
+// upd.sha256 of the SHA-256 of those files and of the updater; and the
+// signatures upd.ini.sig and upd.sha256.sig), updi.zip
 // (updi.rtf), updater32.exe.zip (the updater pexo_updater of the program
 // folder as updater32.exe) and each listed file zipped under its manifest
 // name. Returns the listed names. Throws PublishError for a name given to

@@ -4,6 +4,7 @@
 
 #include "engine/app/global.h"
 #include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 #include "engine/update/update_paths.h"
 #include "engine/update/zip_archive.h"
 
@@ -27,11 +28,40 @@ void Status(const UpdateView& view, const std::string& text) {
   if (view.setStatus) view.setStatus(text);
 }
 
+// One entry of an archive, extracted into `folder`, read and removed again.
+std::optional<Bytes> TakeEntry(const std::filesystem::path& archive, std::string_view entry,
+                               const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / entry;
+  Remove(file);
+  if (!ExtractZipEntry(archive, entry, folder)) return std::nullopt;
+  std::optional<Bytes> content;
+  try {
+    if (ReadResult<Bytes> read = ReadWholeFile(file, kMaxEntryBytes)) content = std::move(*read);
+  } catch (const InOutError&) {
+  }
+  Remove(file);
+  return content;
+}
+
 }  // namespace
+
+std::optional<SignedManifest> ReadSignedManifest(const std::filesystem::path& archive,
+                                                 const std::filesystem::path& folder, const PublicKey& publicKey) {
+  ReadResult<Bytes> manifest = ReadFailure::Missing;
+  try {
+    manifest = ReadWholeFile(folder / kManifestEntry, kMaxEntryBytes);
+  } catch (const InOutError&) {
+  }
+  const std::optional<Bytes> manifestSignature = TakeEntry(archive, kManifestSignatureEntry, folder);
+  const std::optional<Bytes> list = TakeEntry(archive, kFileListEntry, folder);
+  const std::optional<Bytes> listSignature = TakeEntry(archive, kFileListSignatureEntry, folder);
+  if (!manifest || !manifestSignature || !list || !listSignature) return std::nullopt;
+  return VerifySignedManifest(publicKey, *manifest, *manifestSignature, *list, *listSignature);
+}
 
 ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::string>& cache,
                             const std::vector<std::string>& refused, DateTime today, const Texts& texts,
-                            const UpdateView& view) {
+                            const UpdateView& view, const PublicKey& publicKey) {
   ManifestCheck check;
   const std::filesystem::path tmp = UpdateTempFolder(source.programFolder);
   const std::filesystem::path archive = tmp / kManifestArchive, manifest = tmp / kManifestEntry;
@@ -48,6 +78,16 @@ ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::s
     Call(view.hideSplash);
     return check;
   }
+  // Nothing of the manifest is read before its signature is checked.
+  std::optional<SignedManifest> signedManifest = ReadSignedManifest(archive, tmp, publicKey);
+  if (!signedManifest) {
+    Remove(archive);
+    Remove(manifest);
+    Call(view.hideSplash);
+    check.signatureRefused = true;
+    return check;
+  }
+  check.signedFiles = std::move(signedManifest->files);
   const IniLoadResult ini = LoadIniFile(manifest);
   const Manifest read = ReadManifest(ini.file, today);
   check.info = read.info;
@@ -105,7 +145,8 @@ std::optional<std::string> FetchChangeNotes(const UpdateSource& source, const Te
   return rtf;
 }
 
-UpdaterFetch FetchUpdater(const UpdateSource& source, const Texts& texts, const UpdateView& view) {
+UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFiles, const Texts& texts,
+                          const UpdateView& view) {
   UpdaterFetch fetch;
   const std::filesystem::path tmp = UpdateTempFolder(source.programFolder);
   const std::filesystem::path archive = tmp / kUpdaterArchive, updater = tmp / kUpdaterEntry;
@@ -134,13 +175,28 @@ UpdaterFetch FetchUpdater(const UpdateSource& source, const Texts& texts, const 
   Remove(updater);
   const bool extracted = ExtractZipEntry(archive, kUpdaterEntry, tmp);
   Remove(archive);
+  if (extracted) {
+    // The updater runs only when it is the program the publisher signed.
+    const std::optional<std::string> listed = ListedHash(signedFiles, kUpdaterEntry);
+    std::optional<std::string> hash;
+    try {
+      if (ReadResult<Bytes> content = ReadWholeFile(updater, kMaxEntryBytes)) hash = Sha256Hex(*content);
+    } catch (const InOutError&) {
+    }
+    if (!listed || hash != listed) {
+      Remove(updater);
+      Call(view.hideSplash);
+      fetch.result = UpdaterFetch::Result::NotSigned;
+      return fetch;
+    }
+  }
   std::error_code ec;
   if (extracted)
     std::filesystem::permissions(updater,
                                  std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                      std::filesystem::perms::others_exec,
-                                 ec);
+                                 std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow, ec);
   fetch.result = extracted && !ec ? UpdaterFetch::Result::Ready : UpdaterFetch::Result::NotInside;
   return fetch;
 }

@@ -13,6 +13,7 @@
 #include "engine/app/datetime.h"
 #include "engine/update/download.h"
 #include "engine/update/manifest.h"
+#include "engine/update/signature.h"
 
 namespace pexo::update {
 
@@ -37,6 +38,15 @@ inline constexpr int Question = 126;
 inline constexpr int QuestionCaption = 127;
 inline constexpr int UpdaterNotStarted = 128;
 inline constexpr int ErrorCaption = 129;
+// The update's signature is missing, damaged or not the publisher's.
+inline constexpr int NotSigned = 223;
+// What the updater did, shown once at the next start (caption 127).
+inline constexpr int OutcomeInstalled = 224, OutcomeDownloadFailed = 225, OutcomeHashDiffered = 226;
+inline constexpr int OutcomeSignatureRefused = 227, OutcomeInstallFailed = 228, OutcomeGameStillRunning = 229;
+// The updater's own window.
+inline constexpr int UpdaterWaiting = 230, UpdaterDownloading = 231, UpdaterInstalling = 232;
+// A check from the menu that finds nothing new or no server (caption 127).
+inline constexpr int NothingNew = 233, ServerUnreachable = 234;
 }  // namespace text
 
 // How a check shows itself: the splash window's status line (the view lets
@@ -63,19 +73,34 @@ struct ManifestCheck {
   bool ok = false;
   // False only when the manifest was read and offered nothing.
   bool updatesFound = true;
+  // The manifest or the list of hashes does not carry the publisher's
+  // signature: nothing is offered and nothing downloaded is kept.
+  bool signatureRefused = false;
   ManifestInfo info;
   std::vector<OfferedFile> offered;
+  // The signed SHA-256 of every file the server offers, the updater's among
+  // them.
+  FileHashes signedFiles;
 };
 
-// Downloads upd.zip, reads upd.ini and chooses the files to offer (see
-// SelectUpdates), writing their names to TMP/update.dat. A failed download,
-// a missing or corrupt archive or manifest, or an empty list gives ok =
-// false with updatesFound still true (the archive and manifest stay after
-// the last three, the splash is hidden). An unreadable local file throws,
-// after the archive and manifest are removed.
+// Downloads upd.zip, checks the signatures of its manifest upd.ini and list
+// of hashes against `publicKey`, reads the manifest and chooses the files to
+// offer (see SelectUpdates), writing their names to TMP/update.dat. A failed
+// download, a missing or corrupt archive or manifest, or an empty list gives
+// ok = false with updatesFound still true (the archive and manifest stay
+// after the last three, the splash is hidden); a signature that does not
+// verify gives signatureRefused, with the archive and everything taken from
+// it removed. An unreadable local file throws, after the archive and
+// manifest are removed.
 ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::string>& cache,
                             const std::vector<std::string>& refused, DateTime today, const Texts& texts,
-                            const UpdateView& view);
+                            const UpdateView& view, const PublicKey& publicKey = UpdatePublicKey());
+
+// The signed parts of upd.zip, extracted into `folder` and read: nullopt
+// unless the manifest and the list both carry `publicKey`'s signature. The
+// signature files and the list are removed again; the manifest stays.
+std::optional<SignedManifest> ReadSignedManifest(const std::filesystem::path& archive,
+                                                 const std::filesystem::path& folder, const PublicKey& publicKey);
 
 // The change notes in rich text from updi.zip; nullopt when they cannot be
 // fetched (the splash is then hidden), empty when the archive holds none.
@@ -87,13 +112,16 @@ struct UpdaterFetch {
     Missing,     // the archive did not come
     Incomplete,  // the archive came with another size than announced
     NotInside,   // the archive holds no updater
+    NotSigned,   // the updater's SHA-256 is not the signed one: removed, never run
   };
   Result result = Result::Missing;
   std::uint64_t received = 0, announced = 0;
 };
 
-// Downloads updater32.exe.zip and extracts the updater into TMP.
-UpdaterFetch FetchUpdater(const UpdateSource& source, const Texts& texts, const UpdateView& view);
+// Downloads updater32.exe.zip and extracts the updater into TMP, where it
+// stays only when its SHA-256 is the one `signedFiles` lists for it.
+UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFiles, const Texts& texts,
+                          const UpdateView& view);
 
 // The message of a failed updater fetch (caption: language text 58), for
 // Missing and Incomplete.

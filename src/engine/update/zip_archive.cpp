@@ -16,6 +16,7 @@ namespace {
 // needs it. Null when it cannot be opened.
 struct ZipLibrary {
   decltype(&::zip_open) open = nullptr;
+  decltype(&::zip_fdopen) fdopen = nullptr;
   decltype(&::zip_close) close = nullptr;
   decltype(&::zip_discard) discard = nullptr;
   decltype(&::zip_name_locate) name_locate = nullptr;
@@ -34,7 +35,8 @@ const ZipLibrary& Zip() {
   static const ZipLibrary zip = [] {
     static SharedLibrary library(PEXO_ZIP_SONAME);
     ZipLibrary api;
-    if (!(library.Bind(api.open, "zip_open") && library.Bind(api.close, "zip_close") &&
+    if (!(library.Bind(api.open, "zip_open") && library.Bind(api.fdopen, "zip_fdopen") &&
+          library.Bind(api.close, "zip_close") &&
           library.Bind(api.discard, "zip_discard") && library.Bind(api.name_locate, "zip_name_locate") &&
           library.Bind(api.stat_init, "zip_stat_init") && library.Bind(api.stat_index, "zip_stat_index") &&
           library.Bind(api.fopen_index, "zip_fopen_index") && library.Bind(api.fread, "zip_fread") &&
@@ -65,8 +67,13 @@ bool ExtractZipEntry(const std::filesystem::path& archive, std::string_view entr
   const ZipLibrary& api = Zip();
   if (!api.error.empty()) return false;
   int error = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> zip(api.open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  // Opened as a regular file first: a FIFO or device in its place is refused
+  // rather than waited on.
+  ReadResult<FileDescriptor> fd = OpenRegularForReading(archive);
+  if (!fd) return false;
+  std::unique_ptr<zip_t, ArchiveCloser> zip(api.fdopen(fd->Get(), ZIP_CHECKCONS, &error));
   if (!zip) return false;
+  fd->Release();  // the archive owns it now
   const std::string name(entryName);
   const zip_int64_t index = api.name_locate(zip.get(), name.c_str(), 0);
   if (index < 0) return false;

@@ -55,7 +55,9 @@ struct AppContext {
   // start-up runs a check, and the check itself.
   std::function<void()> buildFileHashCache;
   std::function<bool()> updateCheckDue;
-  std::function<void()> checkForUpdates;
+  // The check itself: from the menu it says when it finds nothing or no
+  // server; at the start it stays silent then.
+  std::function<void(bool fromMenu)> checkForUpdates;
 };
 
 // The user's decimal separator as the single byte the files and captions

@@ -13,6 +13,8 @@
 #include "ui/language/qt_translations.h"
 #include "ui/language/translate_window.h"
 #include "engine/update/hash_cache.h"
+#include "engine/update/installer.h"
+#include "engine/update/update_check.h"
 #include "engine/update/manifest.h"
 #include "ui/update/nova_verzia_u.h"
 #include "ui/windows/about_f.h"
@@ -78,9 +80,9 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   context_.updateCheckDue = [this, &clock] {
     return update::UpdateCheckDueAtStart(settings_->checkUpdates(), settings_->settings().poslednyDatum, clock.Now());
   };
-  context_.checkForUpdates = [this] {
+  context_.checkForUpdates = [this](bool fromMenu) {
     if (!updates_) updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
-    updates_->CheckForUpdates();
+    updates_->CheckForUpdates(fromMenu);
   };
 
   // The extras of the settings reach the game at the start and at every change.
@@ -158,6 +160,14 @@ void Program::AfterShow() {
     QMessageBox box(QMessageBox::Warning, ToQString(Text(text_id::GameTypeUnreadableCaption)), ToQString(notice),
                     QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("LanguageFallback"));
+    box.exec();
+  }
+  // What the updater did, said once.
+  if (const std::optional<update::UpdateOutcome> outcome = update::TakeUpdateOutcome(folder_)) {
+    QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
+                    ToQString(Text(update::text::QuestionCaption)), ToQString(Text(update::UpdateOutcomeText(*outcome))),
+                    QMessageBox::Ok, main_.get());
+    box.setObjectName(QStringLiteral("UpdateOutcome"));
     box.exec();
   }
   main_->OfferRecoveryCopy();

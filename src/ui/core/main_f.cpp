@@ -46,6 +46,7 @@
 #include "ui/language/translate_window.h"
 #include "engine/language/language_menu.h"
 #include "ui/language/qt_translations.h"
+#include "engine/language/accelerators.h"
 #include "engine/language/language.h"
 #include "ui/windows/pausicka_f.h"
 #include "ui/windows/web_page.h"
@@ -383,9 +384,9 @@ void TForm_main::createMenus() {
   MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
   connect(MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
                    QStringLiteral("Kontrola aktualnosti verzie programu~81")),
-          &QAction::triggered, this, [this] {
-            if (context_.checkForUpdates) context_.checkForUpdates();
-          });
+          &QAction::triggered, this, Guarded([this] {
+            if (context_.checkForUpdates) context_.checkForUpdates(true);
+          }));
 
   Jazyk = bar->addMenu(QStringLiteral("jazyk~11"));
   Jazyk->setObjectName(QStringLiteral("Jazyk"));
@@ -465,9 +466,9 @@ void TForm_main::FormShow() {
   // The weekly update check runs once the window is on screen, so that the
   // start never waits for the network.
   if (context_.updateCheckDue && context_.updateCheckDue())
-    QTimer::singleShot(0, this, [this] {
-      if (context_.checkForUpdates) context_.checkForUpdates();
-    });
+    QTimer::singleShot(0, this, Guarded([this] {
+      if (context_.checkForUpdates) context_.checkForUpdates(false);
+    }));
 }
 
 // ---------------------------------------------------------------- refreshing
@@ -734,16 +735,22 @@ void TForm_main::OfferRecoveryCopy() {
   const DateTimeParts at = DecodeDateTime(read->SavedAt());
   const QString when = QLocale::system().toString(
       QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute, at.second)), QLocale::ShortFormat);
-  const QString typeName = gameTypeGroup_->actions()[static_cast<qsizetype>(*type)]->text();
+  const std::string typeName =
+      WithoutAccelerator(ToStdString(gameTypeGroup_->actions()[static_cast<qsizetype>(*type)]->text()));
   QMessageBox question(QMessageBox::Question, text(text_id::RecoveryQuestionCaption),
                        ToQString(FillPlaceholders(context_.texts(text_id::RecoveryQuestion),
-                                                  {ToStdString(typeName), ToStdString(when)})),
+                                                  {typeName, ToStdString(when)})),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setObjectName(QStringLiteral("RecoveryQuestion"));
-  if (question.exec() != QMessageBox::Yes) {
+  // Only an explicit No lets the game go: Esc or the title bar continue it,
+  // and a program ended while the question shows leaves the copy as it is.
+  question.setEscapeButton(QMessageBox::Yes);
+  const int answer = question.exec();
+  if (answer == QMessageBox::No) {
     removeRecoveryCopy();
     return;
   }
+  if (answer != QMessageBox::Yes) return;
   // Kept until the game is saved, won or let go: it is still the only copy.
   if (!loadGameFile(path, Game::Resumed::FromRecovery)) removeRecoveryCopy();
 }
@@ -997,8 +1004,12 @@ bool TForm_main::loadGameFile(const std::filesystem::path& path, Game::Resumed f
   x1Click(item);
   if (appliedType_ != item || game_.DefinitionPath().empty()) return false;
 
-  Memo2->setPlainText(ToQString(read->NotesText()));
-  game_.TakeOverSaved(*read, from);
+  GameState record = *read;
+  // A recovered game was never saved: the copy's own place is no name to
+  // propose for it.
+  if (from == Game::Resumed::FromRecovery && record.SavePath() == path.string()) record.SetSavePath({});
+  Memo2->setPlainText(ToQString(record.NotesText()));
+  game_.TakeOverSaved(record, from);
   game_.SetMarks(ReadMarksFile(path));
   refreshAll();
   return true;

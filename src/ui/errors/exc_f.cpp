@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -18,6 +19,7 @@
 
 #include "ui/app/app_context.h"
 #include "engine/app/global.h"
+#include "ui/app/dialog_folder.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/exception_handler.h"
@@ -64,6 +66,29 @@ const Clock& ReportClock() {
 }
 
 std::string ExecutableFileName() { return ReportSetup().executablePath.filename().string(); }
+
+// The controls that had the focus, the latest last; one destroyed drops out.
+std::vector<QPointer<QWidget>> focusHistory;
+QMetaObject::Connection focusFollower;
+
+void NoteFocus(QWidget* now) {
+  // A few are enough to get past the dialogs that have closed since.
+  constexpr std::size_t kKept = 16;
+  if (!now) return;
+  std::erase_if(focusHistory, [now](const QPointer<QWidget>& control) { return !control || control == now; });
+  if (focusHistory.size() == kKept) focusHistory.erase(focusHistory.begin());
+  focusHistory.emplace_back(now);
+}
+
+// The control with the focus in the active window; when none has it, the
+// one that had it last in a window still shown.
+QWidget* FocusedControl() {
+  QWidget* active = QApplication::activeWindow();
+  if (QWidget* focused = active ? active->focusWidget() : QApplication::focusWidget()) return focused;
+  for (auto control = focusHistory.rbegin(); control != focusHistory.rend(); ++control)
+    if (*control && (*control)->window()->isVisible()) return *control;
+  return nullptr;
+}
 
 // The mail hand-over leaves the program's windows as they were.
 class ActiveWindowKeeper {
@@ -146,13 +171,18 @@ TForm_exc::TForm_exc(QWidget* parent) : QDialog(parent) {
 
 void TForm_exc::ShowException(std::exception_ptr error) {
   const ReportedError reported = DescribeError(error);
-  // The control with the focus in the active window, if any.
-  QWidget* active = QApplication::activeWindow();
-  QPointer<QWidget> focused = active ? active->focusWidget() : QApplication::focusWidget();
   TForm_exc dialog;
-  dialog.FLastActiveControl = focused;
+  dialog.FLastActiveControl = FocusedControl();
   dialog.Fill(reported);
   dialog.exec();
+}
+
+void TForm_exc::FollowFocus(bool follow) {
+  QObject::disconnect(focusFollower);
+  focusHistory.clear();
+  if (follow && qApp)
+    focusFollower = QObject::connect(qApp, &QApplication::focusChanged, qApp,
+                                     [](QWidget*, QWidget* now) { NoteFocus(now); });
 }
 
 void TForm_exc::Fill(const ReportedError& error) {
@@ -337,9 +367,12 @@ void TForm_exc::DetailsBtnClick() { SetDetailsVisible(!FDetailsVisible); }
 void TForm_exc::SaveBtnClick() {
   const DateTime now = ReportClock().Now();
   const std::filesystem::path proposed =
-      ReportSetup().programFolder / "TEMP" /
-      AutomaticLogFileName(ReportSetup().programFolder, ExecutableFileName(), now).filename();
-  QFileDialog dialog(this, QStringLiteral("Save log as..."), ToQString(proposed.parent_path().string()),
+      AutomaticLogFileName(ReportSetup().programFolder, ExecutableFileName(), now);
+  // The dialog opens in LOG beside the program, made again when it is gone.
+  std::error_code ec;
+  std::filesystem::create_directories(proposed.parent_path(), ec);
+  const DialogFolder folder(proposed.parent_path());
+  QFileDialog dialog(this, QStringLiteral("Save log as..."), folder.Text(),
                      QStringLiteral("Log Files (*.log);;All files (*)"));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -347,10 +380,16 @@ void TForm_exc::SaveBtnClick() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("log"));
-  dialog.selectFile(ToQString(proposed.string()));
+  dialog.selectFile(folder.FileText(proposed));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // Appends to an existing file, never replaces it.
-  WriteReportToLog(ToStdString(dialog.selectedFiles().constFirst()), ToStdString(ReportAsText()), now);
+  const std::filesystem::path chosen = folder.FromDialog(dialog.selectedFiles().constFirst());
+  if (SaveReport(chosen, ToStdString(ReportAsText()), now)) return;
+  QMessageBox failed(QMessageBox::Critical, ToQString(ApplicationTitle(ExecutableFileName())),
+                     QStringLiteral("The report could not be written to %1.").arg(ToQString(chosen.string())),
+                     QMessageBox::Ok, this);
+  failed.setObjectName(QStringLiteral("SaveFailed"));
+  failed.exec();
 }
 
 void TForm_exc::SendBtnClick() {

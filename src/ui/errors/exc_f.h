@@ -31,6 +31,10 @@ class TForm_exc : public QDialog {
 
   // Creates, fills and shows the dialog for `error`, modally.
   static void ShowException(std::exception_ptr error);
+  // Follows the focus through the program's windows (until called with
+  // false), so that a report made while no control has the focus (after a
+  // menu click, or a file dialog just closed) names the one that had it last.
+  static void FollowFocus(bool follow);
 
   bool DetailsVisible() const { return FDetailsVisible; }
   void SetDetailsVisible(bool visible);

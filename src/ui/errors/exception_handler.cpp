@@ -62,12 +62,14 @@ void InstallExceptionHandler(ExceptionReportSetup setup) {
   if (setup.executablePath.empty()) setup.executablePath = ExecutablePath();
   Setup() = std::move(setup);
   SetThrowRecording(true);
+  TForm_exc::FollowFocus(true);
   std::terminate_handler previous = std::set_terminate(&UncaughtError);
   if (previous != &UncaughtError) previousTerminate = previous;
 }
 
 void RemoveExceptionHandler() {
   SetThrowRecording(false);
+  TForm_exc::FollowFocus(false);
   std::set_terminate(previousTerminate);
 }
 

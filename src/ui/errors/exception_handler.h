@@ -28,10 +28,11 @@ struct ExceptionReportSetup {
 };
 
 // Installs the report as the program's error handler: records the stack of
-// every throw from now on, and shows an error that escapes `main` as the
-// platform's "Application Error" box before ending with exit code 1.
+// every throw and follows the focus from now on, and shows an error that
+// escapes `main` as the platform's "Application Error" box before ending with
+// exit code 1.
 void InstallExceptionHandler(ExceptionReportSetup setup);
-// Stops recording and gives uncaught errors back to the runtime.
+// Stops recording and following, and gives uncaught errors back to the runtime.
 void RemoveExceptionHandler();
 
 const ExceptionReportSetup& ReportSetup();

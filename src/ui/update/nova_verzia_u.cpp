@@ -94,7 +94,7 @@ update::UpdateView UpdateCheck::makeView() {
   return view;
 }
 
-void UpdateCheck::CheckForUpdates() {
+void UpdateCheck::CheckForUpdates(bool fromMenu) {
   if (running_) return;
   running_ = true;
   struct Finish {
@@ -120,12 +120,27 @@ void UpdateCheck::CheckForUpdates() {
   const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
   const DateTime now = context_.clock ? context_.clock->Now() : Now();
 
-  const update::ManifestCheck check =
-      update::FetchManifest(source, settings_.fileHashCache, settings_.refusedUpdates, now, texts, view);
+  const update::ManifestCheck check = update::FetchManifest(source, settings_.fileHashCache, settings_.refusedUpdates,
+                                                           now, texts, view, publicKey);
+  if (check.signatureRefused) {
+    QApplication::restoreOverrideCursor();
+    showNotSigned();
+    return;
+  }
   if (!check.ok) {
     QApplication::restoreOverrideCursor();
     view.setStatus(texts(check.updatesFound ? update::text::ServerUnavailable : update::text::UpToDate));
     Wait250();
+    if (fromMenu) {
+      // The player asked: the answer stays until it is read.
+      if (splash_) splash_->hide();
+      QMessageBox box(check.updatesFound ? QMessageBox::Warning : QMessageBox::Information,
+                      ToQString(texts(update::text::QuestionCaption)),
+                      ToQString(texts(check.updatesFound ? update::text::ServerUnreachable : update::text::NothingNew)),
+                      QMessageBox::Ok, &main_);
+      box.setObjectName(QStringLiteral("UpdateCheckResult"));
+      box.exec();
+    }
     return;
   }
   update::KeepRefusedUpdates(settings_.refusedUpdates, settings_.pzam, DecodeDateTime(now).month);
@@ -164,32 +179,48 @@ void UpdateCheck::CheckForUpdates() {
     std::filesystem::remove(list, ec);
     return;
   }
-  if (FetchUpdater()) {
-    context_.random.SeedFromClock();
-    const std::uint32_t r = context_.random.Below(65535);
-    const QString updater = ToQString((tmp / update::kUpdaterEntry).string());
-    if (std::filesystem::exists(tmp / update::kUpdaterEntry, ec) &&
-        !startProgram(updater, {QString::number(r), QString::number(static_cast<qint64>(r) * constants::LaunchFactor)})) {
-      finish();
-      QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
-                  ToQString(texts(update::text::UpdaterNotStarted)), QMessageBox::Ok, &main_)
-          .exec();
-      return;
-    }
+  if (!FetchUpdater(check.signedFiles)) {
+    // No update can follow: the program stays open.
+    std::filesystem::remove(list, ec);
+    return;
+  }
+  context_.random.SeedFromClock();
+  const std::uint32_t r = context_.random.Below(65535);
+  const QString updater = ToQString((tmp / update::kUpdaterEntry).string());
+  if (std::filesystem::exists(tmp / update::kUpdaterEntry, ec) &&
+      !startProgram(updater, {QString::number(r), QString::number(static_cast<qint64>(r) * constants::LaunchFactor)})) {
+    finish();
+    QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
+                ToQString(texts(update::text::UpdaterNotStarted)), QMessageBox::Ok, &main_)
+        .exec();
+    return;
   }
   finish();
   main_.close();
 }
 
-bool UpdateCheck::FetchUpdater() {
+void UpdateCheck::showNotSigned() {
+  const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
+  QMessageBox box(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
+                  ToQString(texts(update::text::NotSigned)), QMessageBox::Ok,
+                  splash_ && splash_->isVisible() ? static_cast<QWidget*>(splash_.data()) : &main_);
+  box.setObjectName(QStringLiteral("UpdateNotSigned"));
+  box.exec();
+}
+
+bool UpdateCheck::FetchUpdater(const update::FileHashes& signedFiles) {
   const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   lockMain(true);
   Pump();
   const update::UpdateView view = makeView();
   const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
-  const update::UpdaterFetch fetch = update::FetchUpdater(source, texts, view);
+  const update::UpdaterFetch fetch = update::FetchUpdater(source, signedFiles, texts, view);
   QApplication::restoreOverrideCursor();
+  if (fetch.result == update::UpdaterFetch::Result::NotSigned) {
+    showNotSigned();
+    return false;
+  }
   if (fetch.result == update::UpdaterFetch::Result::Missing ||
       fetch.result == update::UpdaterFetch::Result::Incomplete) {
     QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::Caption)),

@@ -31,7 +31,9 @@ class UpdateCheck : public QObject {
   ~UpdateCheck() override;
 
   // One whole check. A call while a check runs does nothing.
-  void CheckForUpdates();
+  // `fromMenu`: the player asked, so finding nothing new or no server is
+  // said in a message; the check at start stays silent then.
+  void CheckForUpdates(bool fromMenu = false);
   bool running() const { return running_; }
 
   TForm_nv& window();
@@ -39,6 +41,8 @@ class UpdateCheck : public QObject {
   std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
   // Download limits; tests shorten the time-outs.
   update::DownloadLimits limits;
+  // The publisher's key the update must be signed with; tests give their own.
+  update::PublicKey publicKey = update::UpdatePublicKey();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +51,11 @@ class UpdateCheck : public QObject {
   void lockMain(bool locked);
   void enableClose(bool enabled);
   update::UpdateView makeView();
-  bool FetchUpdater();
+  // Fetches the updater, which must be the one `signedFiles` lists; false
+  // (after saying why) when it cannot run.
+  bool FetchUpdater(const update::FileHashes& signedFiles);
+  // The update does not carry the publisher's signature.
+  void showNotSigned();
   void finish();
 
   QMainWindow& main_;
