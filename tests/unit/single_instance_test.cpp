@@ -55,6 +55,32 @@ TEST(InstanceGuard, ACopyThatEndedWithoutItsEndStepBlocksNothing) {
   EXPECT_EQ(next.Record().instanceCount, 1);
 }
 
+// The last copy to end removes the record's file; while another copy still
+// runs, the file stays. A copy that opened the file just before it was
+// removed opens it anew and is counted in the new one.
+TEST(InstanceGuard, TheLastNormalEndLeavesNoFile) {
+  test::TempDir runtime;
+  const auto files = [&] {
+    return std::distance(std::filesystem::directory_iterator(runtime.path()), std::filesystem::directory_iterator());
+  };
+  InstanceGuard a(runtime.path()), b(runtime.path());
+  ASSERT_FALSE(a.IsAlreadyRunning(kExe, 1, 2).alreadyRunning);
+  ASSERT_FALSE(b.IsAlreadyRunning(kExe, 2, 2).alreadyRunning);
+  EXPECT_EQ(files(), 1);
+  a.EndStep();
+  EXPECT_EQ(files(), 1);
+  b.EndStep();
+  EXPECT_EQ(files(), 0);
+
+  InstanceGuard c(runtime.path()), d(runtime.path());
+  ASSERT_FALSE(c.IsAlreadyRunning(kExe, 3, 1).alreadyRunning);
+  c.EndStep();
+  EXPECT_FALSE(d.IsAlreadyRunning(kExe, 4, 1).alreadyRunning);
+  EXPECT_EQ(files(), 1);
+  InstanceGuard e(runtime.path());
+  EXPECT_TRUE(e.IsAlreadyRunning(kExe, 5, 1).alreadyRunning);
+}
+
 TEST(InstanceGuard, CountsUpToTheMaximum) {
   test::TempDir runtime;
   InstanceGuard a(runtime.path()), b(runtime.path()), c(runtime.path());

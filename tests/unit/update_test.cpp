@@ -189,6 +189,22 @@ TEST(UpdateSelection, ChoosesFilesByTheRulesOfTheManifestCheck) {
   }
 }
 
+// A manifest that names one file a thousand times has it hashed once.
+TEST(UpdateSelection, EachLocalFileIsHashedOnce) {
+  std::map<std::string, int> asked;
+  const LocalHash counted = OncePerFile([&asked](const std::string& name) -> std::optional<std::string> {
+    ++asked[name];
+    return name == "pexo_oxep" ? Md5Of("program") : std::string();
+  });
+  std::vector<ManifestEntry> files;
+  for (int i = 0; i < 1500; ++i) files.push_back(Entry(i % 2 ? "pexo_oxep" : "PEXO_OXEP", Md5Of("new")));
+  files.push_back(Entry("INI\\texty_eng.ini", Md5Of("eng")));
+  const std::vector<OfferedFile> offered = SelectUpdates(files, {}, {}, counted);
+  EXPECT_EQ(offered.size(), 1501u);
+  EXPECT_EQ(asked.size(), 2u);
+  for (const auto& [name, times] : asked) EXPECT_EQ(times, 1) << name;
+}
+
 TEST(UpdateSelection, KeepsTheManifestOrderRequiredFlagsAndDescriptions) {
   const std::vector<ManifestEntry> files = {
       {"one.ini", Md5Of("1"), false, "first"}, {"two.ini", Md5Of("2"), true, "second"}, {"three.ini", "", false, ""}};

@@ -125,13 +125,19 @@ InstanceAnswer InstanceGuard::IsAlreadyRunning(std::string_view executablePath, 
   // The record's file is named after a digest of the name: paths may be
   // longer than a file name can be.
   const auto nameBytes = std::span(reinterpret_cast<const std::uint8_t*>(name_.data()), name_.size());
-  const std::filesystem::path file = runtimeFolder_ / ("pexo_oxep-" + Md5Hex(nameBytes) + ".instance");
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) throw SystemError(errno);
+  file_ = runtimeFolder_ / ("pexo_oxep-" + Md5Hex(nameBytes) + ".instance");
+  // The last copy to end removes the file; one that opened it just before
+  // that finds its file gone once it holds the guard, and opens it anew.
+  for (;;) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) throw SystemError(errno);
+    LockGuard();
+    if (StillNamed()) break;
+    UnlockGuard();
+  }
 
   InstanceAnswer answer;
-  LockGuard();
   try {
     if (Lock(fd_, F_WRLCK, kLiveByte, false)) {
       // No running copy holds the record: it is new, whatever an earlier
@@ -177,6 +183,9 @@ void InstanceGuard::EndStep() {
     InstanceRecord record = ReadRecord();
     --record.instanceCount;
     WriteRecord(record);
+    // The last running copy leaves no file behind: no other copy holds the
+    // record when this one can lock it whole.
+    if (Lock(fd_, F_WRLCK, kLiveByte, false)) ::unlink(file_.c_str());
     UnlockGuard();
   }
   // Closing the file drops this copy's hold on the record.
@@ -186,6 +195,12 @@ void InstanceGuard::EndStep() {
 }
 
 InstanceRecord InstanceGuard::Record() const { return fd_ >= 0 ? ReadRecord() : InstanceRecord{}; }
+
+bool InstanceGuard::StillNamed() const {
+  struct stat opened {}, named {};
+  return ::fstat(fd_, &opened) == 0 && ::lstat(file_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
 
 void InstanceGuard::LockGuard() const { Lock(fd_, F_WRLCK, kGuardByte, true); }
 void InstanceGuard::UnlockGuard() const { Lock(fd_, F_UNLCK, kGuardByte, false); }

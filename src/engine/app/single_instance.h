@@ -79,6 +79,8 @@ class InstanceGuard {
   InstanceRecord Record() const;
 
  private:
+  // Whether the open record is still the file of its name.
+  bool StillNamed() const;
   void LockGuard() const;
   void UnlockGuard() const;
   InstanceRecord ReadRecord() const;
@@ -86,6 +88,7 @@ class InstanceGuard {
 
   std::filesystem::path runtimeFolder_;
   std::string name_;
+  std::filesystem::path file_;
   int fd_ = -1;
   bool countedHere_ = true;
 };

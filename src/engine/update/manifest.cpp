@@ -1,6 +1,10 @@
 #include "engine/update/manifest.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "engine/app/global.h"
@@ -136,6 +140,16 @@ Bytes ManifestText(const Manifest& manifest) {
     bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
   }
   return bytes;
+}
+
+LocalHash OncePerFile(LocalHash hash) {
+  auto answers = std::make_shared<std::map<std::string, std::optional<std::string>>>();
+  return [hash = std::move(hash), answers](const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (const auto found = answers->find(key); found != answers->end()) return found->second;
+    return answers->emplace(key, hash(name)).first->second;
+  };
 }
 
 std::vector<OfferedFile> SelectUpdates(const std::vector<ManifestEntry>& files, const std::vector<std::string>& cache,

@@ -65,6 +65,10 @@ struct OfferedFile {
 // Throws when a copy exists but cannot be read.
 using LocalHash = std::function<std::optional<std::string>(const std::string& name)>;
 
+// `hash` asked once per file: names that differ only in letter case (as the
+// program folder matches them) share the first answer.
+LocalHash OncePerFile(LocalHash hash);
+
 // The files of `files` to offer, in the manifest's order:
 // - the hash part of the first entry of `cache` ("name;MD5") that contains
 //   the name (case-sensitive) equal to the manifest's hash: not offered;

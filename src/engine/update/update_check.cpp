@@ -1,5 +1,7 @@
 #include "engine/update/update_check.h"
 
+#include <chrono>
+#include <future>
 #include <system_error>
 
 #include "engine/app/global.h"
@@ -102,9 +104,14 @@ ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::s
       Remove(b);
     }
   } cleanUp{archive, manifest};
+  // Each local file is hashed once however often the manifest names it, on
+  // a thread of its own while the windows stay painted.
   const std::filesystem::path folder = source.programFolder;
-  check.offered = SelectUpdates(read.files, cache, refused,
-                                [&folder](const std::string& name) { return LocalFileHash(folder, name); });
+  const LocalHash hashOnce = OncePerFile([&folder](const std::string& name) { return LocalFileHash(folder, name); });
+  std::future<std::vector<OfferedFile>> selection =
+      std::async(std::launch::async, [&] { return SelectUpdates(read.files, cache, refused, hashOnce); });
+  while (selection.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) Call(view.keepPainted);
+  check.offered = selection.get();
   if (!check.offered.empty()) {
     std::vector<std::string> names;
     for (const OfferedFile& file : check.offered) names.push_back(file.name);

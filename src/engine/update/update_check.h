@@ -57,6 +57,9 @@ struct UpdateView {
   std::function<void()> showSplash;
   std::function<void()> hideSplash;
   DownloadProgress progress;
+  // Called now and then while work runs off the window's thread, so the
+  // windows stay painted.
+  std::function<void()> keepPainted;
 };
 
 // Where a check reads and writes: the program folder (TMP inside it) and the server.

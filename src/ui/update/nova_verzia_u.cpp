@@ -88,6 +88,7 @@ update::UpdateView UpdateCheck::makeView() {
   view.hideSplash = [this] {
     if (splash_) splash_->hide();
   };
+  view.keepPainted = [] { Pump(); };
   view.progress = [this](std::uint32_t received, std::uint32_t total) {
     if (splash_) splash_->URL_OnDownloadProgress(received, total);
   };
