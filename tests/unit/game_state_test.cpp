@@ -328,9 +328,10 @@ TEST(SaveName, ProposedFromTypePlayerAndTicks) {
 
 TEST(SaveName, FitsOnlyWhatTheFileSystemTakes) {
   test::TempDir dir;
-  // The marks file beside a saved game adds ".marks" to its name.
-  EXPECT_TRUE(SaveNameFits(dir.path() / (std::string(249, 'a'))));
-  EXPECT_FALSE(SaveNameFits(dir.path() / (std::string(250, 'a'))));
+  // The marks file beside a saved game adds ".marks" to its name, and is
+  // written through a temporary name with ".tmp~" after that.
+  EXPECT_TRUE(SaveNameFits(dir.path() / (std::string(244, 'a'))));
+  EXPECT_FALSE(SaveNameFits(dir.path() / (std::string(245, 'a'))));
   EXPECT_FALSE(SaveNameFits(dir.path() / (std::string(300, 'a') + ".sav")));
   EXPECT_FALSE(SaveNameFits(dir.path() / ".."));
   EXPECT_FALSE(SaveNameFits(dir.path() / ""));

@@ -122,12 +122,17 @@ ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_
   return std::move(*data);
 }
 
+std::filesystem::path ReplacingTemporary(const std::filesystem::path& path) {
+  std::filesystem::path temp = path;
+  temp += ".tmp~";
+  return temp;
+}
+
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
   // One fixed temporary name per file: a writer killed half way leaves at
   // most this one file, which the next write removes before it creates the
   // file anew. Only one copy of the program runs, so no two writers share it.
-  std::filesystem::path temp = path;
-  temp += ".tmp~";
+  const std::filesystem::path temp = ReplacingTemporary(path);
   {
     // unlink removes a link itself, never what it points at; a folder in the
     // way stays and makes the creation fail.

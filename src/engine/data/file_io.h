@@ -86,6 +86,8 @@ ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_
 // `path` itself is replaced, not followed. Throws InOutError on failure (the
 // old file is then untouched).
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+// The temporary file WriteFileReplacing writes beside `path` first.
+std::filesystem::path ReplacingTemporary(const std::filesystem::path& path);
 
 // Appends `data` at byte `offset` of `path` (creating it), cutting the file
 // there first: used for record files whose damaged tail is overwritten.

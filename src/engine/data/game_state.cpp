@@ -221,8 +221,8 @@ bool SaveNameFits(const std::filesystem::path& path) {
   long nameMax = NAME_MAX;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   if (const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX); limit > 0) nameMax = limit;
-  // The marks file beside it has the longer name.
-  const std::filesystem::path marks = MarksFilePath(path);
+  // The temporary file of the marks beside it has the longest name.
+  const std::filesystem::path marks = ReplacingTemporary(MarksFilePath(path));
   return marks.filename().native().size() <= static_cast<std::size_t>(nameMax) && marks.native().size() < PATH_MAX;
 }
 

@@ -198,7 +198,8 @@ std::filesystem::path ProposedSaveName(std::string_view savePath, const std::fil
                                        std::uint32_t tickCount);
 
 // Whether the file system can take `path` as a saved game with its pencil
-// marks beside it (`<name>.marks`): a file name that is not empty, "." or
+// marks beside it (`<name>.marks`, written through `<name>.marks.tmp~`): a
+// file name that is not empty, "." or
 // "..", short enough for the folder's file names, and a whole path within
 // the system's limit.
 bool SaveNameFits(const std::filesystem::path& path);
