@@ -962,6 +962,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->findChild<QPlainTextEdit*>("Memo2")->toPlainText().trimmed(), QStringLiteral("stopa"));
     QVERIFY(window_->game().GameModified());
     QVERIFY(std::filesystem::exists(copy));
+    // Never saved: it proposes a name of its own, not the copy's.
+    QVERIFY(window_->game().State().SavePath().empty());
+
+    // Esc at the question continues the game too: only No lets it go.
+    window_->KeepRecoveryCopy();
+    Reopen();
+    PressInNextDialog(Qt::Key_Escape);
+    window_->OfferRecoveryCopy();
+    QVERIFY(window_->game().GetBoard() == before);
+    QVERIFY(std::filesystem::exists(copy));
 
     // No at the save question lets the game and its copy go.
     AnswerDialogs({{QString(), QMessageBox::No}});
