@@ -1,7 +1,7 @@
 // The updater. The game starts it from TMP with two numbers (the second the
 // first x LaunchFactor) and then closes; the updater waits until the game has
 // ended, installs the files named in TMP/update.dat (all of them or none) and
-// starts the game again.
+// starts the game again. Its window shows meanwhile what it does.
 #include <spawn.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "engine/update/hash_cache.h"
 #include "engine/update/installer.h"
 #include "engine/update/update_paths.h"
+#include "updater_window.h"
 
 extern char** environ;
 
@@ -42,6 +43,34 @@ void StartGame(const std::filesystem::path& program, bool rebuildHashes) {
   posix_spawnattr_destroy(&attributes);
 }
 
+// How the work ended: what the game learns at its next start, and the
+// updater's exit code.
+struct Ending {
+  UpdateOutcome outcome = UpdateOutcome::InstallFailed;
+  int exitCode = 1;
+};
+
+// Waits for the game to end and installs the update; says on stderr how it went.
+Ending Update(const std::filesystem::path& folder, const std::filesystem::path& program,
+              const UpdateProgress& progress) {
+  if (progress) progress(UpdateStep::Waiting, std::string(), 0, 0);
+  if (!WaitForProgramEnd(program, kWaitForGame)) {
+    std::fprintf(stderr, "pexo_updater: the game is still running; nothing was changed.\n");
+    return {UpdateOutcome::GameStillRunning, 3};
+  }
+  try {
+    RunUpdate(folder, UpdateBaseAddress(), {}, UpdatePublicKey(), progress);
+    std::fprintf(stderr, "pexo_updater: the update is installed.\n");
+    return {UpdateOutcome::Installed, 0};
+  } catch (const UpdateFailure& error) {
+    std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
+    return {OutcomeOf(error.reason()), 1};
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
+    return {UpdateOutcome::InstallFailed, 1};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,27 +80,22 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = ProgramFolderOfUpdater(ProgramFolder());
   const std::filesystem::path program = folder / kProgramFileName;
-  // Whatever happens, the game learns it at its next start, and starts again.
-  if (!WaitForProgramEnd(program, kWaitForGame)) {
-    std::fprintf(stderr, "pexo_updater: the game is still running; nothing was changed.\n");
-    WriteUpdateOutcome(folder, UpdateOutcome::GameStillRunning);
-    StartGame(program, false);
-    return 3;
-  }
-  int result = 0;
+  Ending ending;
+  bool started = false;
+  const auto work = [&](const UpdateProgress& progress) {
+    started = true;
+    ending = Update(folder, program, progress);
+  };
   try {
-    RunUpdate(folder, UpdateBaseAddress());
-    std::fprintf(stderr, "pexo_updater: the update is installed.\n");
-    WriteUpdateOutcome(folder, UpdateOutcome::Installed);
-  } catch (const UpdateFailure& error) {
-    std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
-    WriteUpdateOutcome(folder, OutcomeOf(error.reason()));
-    result = 1;
+    updater::RunWithWindow(folder, argv[0], work);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "pexo_updater: %s; the program folder is as it was.\n", error.what());
-    WriteUpdateOutcome(folder, UpdateOutcome::InstallFailed);
-    result = 1;
+    // The update never depends on its window.
+    std::fprintf(stderr, "pexo_updater: the window cannot be shown: %s\n", error.what());
+    if (!started) work({});
   }
-  StartGame(program, result == 0);
-  return result;
+  // Whatever happened, the game learns it at its next start, and starts again
+  // (with its file hashes built anew when the files changed).
+  WriteUpdateOutcome(folder, ending.outcome);
+  StartGame(program, ending.outcome == UpdateOutcome::Installed);
+  return ending.exitCode;
 }

@@ -87,8 +87,8 @@ update_through_the_game() {  # log name, screenshot name
 # ---- first update: a changed program file and a new notes file
 printf '\n# release 2\n' >>"$work/new/pexo_oxep"
 printf '{\\rtf1 Novinky 2}' >"$work/new/novinky.rtf"
-"$build/tools/pexo_publish" "$work/new" "$work/www/pexo-oxep/upd" --info "Nova verzia 2" \
-  --required pexo_oxep --describe "novinky.rtf=Co je nove" >/dev/null
+"$build/tools/pexo_publish" "$work/new" "$work/www/pexo-oxep/upd" --key "$root/tests/fixtures/update-signing.key" \
+  --info "Nova verzia 2" --required pexo_oxep --describe "novinky.rtf=Co je nove" >/dev/null
 serve "$work/www"
 old_program=$(md5 "$game/pexo_oxep")
 update_through_the_game game1 update-1-new-version
@@ -115,7 +115,8 @@ cp -r "$game" "$work/new"
 rm -rf "$work/new/TMP"
 printf '\n# release 3\n' >>"$work/new/pexo_oxep"
 printf '{\\rtf1 Novinky 3}' >"$work/new/novinky.rtf"
-"$build/tools/pexo_publish" "$work/new" "$work/www2/pexo-oxep/upd" >/dev/null
+"$build/tools/pexo_publish" "$work/new" "$work/www2/pexo-oxep/upd" --key "$root/tests/fixtures/update-signing.key" \
+  >/dev/null
 before_program=$(md5 "$game/pexo_oxep")
 before_notes=$(md5 "$game/novinky.rtf")
 serve "$work/www2" --stop-after pexo_oxep.zip

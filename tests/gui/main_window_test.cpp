@@ -895,7 +895,7 @@ class MainWindowTest : public QObject {
     std::string wide;
     for (int i = 0; i < 130; ++i) wide += "č";
     const QString tooLong = QString::fromStdString((sav / (wide + ".sav")).string());
-    const std::filesystem::path longName = sav / (std::string(200, 'd') + "_" + std::string(40, 'e') + ".sav");
+    const std::filesystem::path longName = sav / (std::string(200, 'd') + "_" + std::string(30, 'e') + ".sav");
     QVERIFY(longName.string().size() > kSavedPathCapacity);
     std::vector<ShownMessage> shown;
     AnswerDialogs({{tooLong}, {}, {QString::fromStdString(longName.string())}}, &shown);

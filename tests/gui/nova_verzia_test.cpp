@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <fstream>
 
+#include "engine/app/termination.h"
 #include "ui/app/program.h"
 #include "ui/core/main_f.h"
 #include "engine/data/settings_store.h"
@@ -179,7 +180,8 @@ class NovaVerziaTest : public QObject {
 
   // A server that answers with another key's signature offers nothing: the
   // check from the menu says why, and keeps nothing it downloaded; a check
-  // from the menu that reaches no server says so too.
+  // from the menu that reaches no server says so too. A check the program's
+  // end stops (a termination signal) says nothing.
   void foreignSignatureOrNoServerIsSaid() {
     QTemporaryDir dir, newDir, serverDir;
     const std::filesystem::path folder = dir.path().toStdString();
@@ -205,17 +207,22 @@ class NovaVerziaTest : public QObject {
     auto* check = w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811");
     struct Case {
       std::string address;
+      // The message said; none while the program ends.
       int text;
+      bool ending = false;
     };
     WebServer server(options.serverFolder);
     for (const Case& c : {Case{server.Address(), update::text::NotSigned},
-                          Case{"http://127.0.0.1:1/pexo-oxep/upd/", update::text::ServerUnreachable}}) {
+                          Case{"http://127.0.0.1:1/pexo-oxep/upd/", update::text::ServerUnreachable},
+                          Case{server.Address(), 0, true}}) {
       qputenv("PEXO_UPDATE_URL", QByteArray::fromStdString(c.address));
       std::vector<ShownMessage> shown;
       AnswerDialogs({{}}, &shown);
+      if (c.ending) RequestTermination();
       check->trigger();
-      QCOMPARE(shown.size(), std::size_t{1});
-      QCOMPARE(shown[0].text, QString::fromStdString(program.Text(c.text)));
+      ClearTerminationRequest();
+      QCOMPARE(shown.size(), std::size_t{c.ending ? 0u : 1u});
+      if (!c.ending) QCOMPARE(shown[0].text, QString::fromStdString(program.Text(c.text)));
       QVERIFY(w.findChildren<TForm_nv*>().empty() || !w.findChild<TForm_nv*>()->isVisible());
       for (const char* name : {"upd.zip", "upd.ini", "update.dat", "updater32.exe"})
         QVERIFY2(!std::filesystem::exists(folder / "TMP" / name), name);

@@ -8,6 +8,7 @@
 #include "ui/app/program.h"
 #include "ui/app/start_up.h"
 #include "ui/core/main_f.h"
+#include "engine/app/termination.h"
 #include "engine/data/file_io.h"
 #include "engine/data/history.h"
 #include "engine/data/settings_store.h"
@@ -133,6 +134,28 @@ class StartUpTest : public QObject {
     // The end steps ran: the register is written and the place given back.
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
     std::filesystem::remove(folder / "DEF" / "zly.df5");
+    StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
+    QVERIFY(!again.Begin());
+    again.End(0);
+  }
+
+  // A termination signal that comes before the event loop runs ends the
+  // start in order: no main window, the settings and the register written,
+  // the place given back, exit code 0.
+  void terminationSignalBeforeTheEventLoopEndsTheStartInOrder() {
+    QTemporaryDir dir, runtime;
+    const std::filesystem::path folder = ProgramFolderIn(dir);
+    ManualClock clock;
+    RequestTermination();
+    {
+      StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+      const std::optional<int> early = start.Begin();
+      ClearTerminationRequest();
+      QCOMPARE(early, std::optional<int>(kExitNormal));
+      QVERIFY(!start.program());
+    }
+    QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
     StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
     QVERIFY(!again.Begin());
     again.End(0);

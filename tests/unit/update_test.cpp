@@ -3,11 +3,14 @@
 // real web server on 127.0.0.1, the manifest check, and the updater's
 // staging and all-or-nothing install.
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <atomic>
 #include <map>
 
 #include "engine/app/datetime.h"
 #include "engine/app/global.h"
+#include "engine/app/termination.h"
 #include "engine/data/file_io.h"
 #include "engine/data/streams.h"
 #include "test_support.h"
@@ -729,6 +732,144 @@ TEST(Updater, AFailurePartWayPutsTheOldSetBack) {
   EXPECT_EQ(ReadText(f / "a.ini"), "old a");
   EXPECT_FALSE(fs::exists(f / "b.ini"));
   EXPECT_TRUE(fs::is_directory(f / "c.ini" / "inside"));
+  // Everything is back, so the copies are not kept.
+  EXPECT_FALSE(fs::exists(f / "backups"));
+}
+
+// The updater's window hears each download from its start to its last byte,
+// then each file of the install and its end.
+TEST(Updater, ReportsEveryDownloadAndTheInstall) {
+  Published p;
+  p.Make();
+  WebServer server(p.server.path());
+  WriteUpdateList(UpdateTempFolder(p.oldFolder.path()) / "update.dat", {"pexo_oxep", "INI\\texty_eng.ini"});
+  struct Report {
+    UpdateStep step;
+    std::string name;
+    std::uint64_t done, total;
+  };
+  std::vector<Report> reports;
+  RunUpdate(p.oldFolder.path(), server.Address(), {}, UpdatePublicKey(),
+            [&](UpdateStep step, const std::string& name, std::uint64_t done, std::uint64_t total) {
+              reports.push_back({step, name, done, total});
+            });
+  EXPECT_EQ(ReadText(p.oldFolder.path() / "INI" / "texty_eng.ini"), "eng 2");
+
+  const std::vector<std::pair<std::string, fs::path>> downloads = {
+      {"upd.zip", p.server.path() / "upd.zip"},
+      {"pexo_oxep", p.server.path() / ServerFilePath("pexo_oxep")},
+      {"INI\\texty_eng.ini", p.server.path() / ServerFilePath("INI\\texty_eng.ini")}};
+  std::size_t at = 0;
+  for (const auto& [name, archive] : downloads) {
+    ASSERT_LT(at, reports.size()) << name;
+    EXPECT_EQ(reports[at].step, UpdateStep::Downloading) << name;
+    EXPECT_EQ(reports[at].name, name);
+    EXPECT_EQ(reports[at].done, 0u) << name;
+    while (at + 1 < reports.size() && reports[at + 1].step == UpdateStep::Downloading && reports[at + 1].name == name) {
+      ++at;
+      EXPECT_TRUE(reports[at].total == 0 || reports[at].done <= reports[at].total) << name;
+    }
+    EXPECT_EQ(reports[at].done, fs::file_size(archive)) << name;
+    EXPECT_EQ(reports[at].total, fs::file_size(archive)) << name;
+    ++at;
+  }
+  ASSERT_EQ(reports.size(), at + 3);
+  const Report install[] = {{UpdateStep::Installing, "pexo_oxep", 0, 2},
+                            {UpdateStep::Installing, "texty_eng.ini", 1, 2},
+                            {UpdateStep::Installing, "", 2, 2}};
+  for (const Report& expected : install) {
+    EXPECT_EQ(reports[at].step, expected.step);
+    EXPECT_EQ(reports[at].name, expected.name);
+    EXPECT_EQ(reports[at].done, expected.done) << expected.name;
+    EXPECT_EQ(reports[at].total, expected.total) << expected.name;
+    ++at;
+  }
+}
+
+// A server on 127.0.0.1 for one download that never completes: it announces
+// 1000 bytes and sends two of them a second, or (`answers` false) takes the
+// connection and never answers.
+class TricklingServer {
+ public:
+  explicit TricklingServer(bool answers) : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      throw std::runtime_error("no listening socket");
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this, answers] { Serve(answers); });
+  }
+  ~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+  }
+  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file.bin"; }
+
+ private:
+  void Serve(bool answers) {
+    pollfd waiting{listener_, POLLIN, 0};
+    while (!stop_ && ::poll(&waiting, 1, 50) <= 0) {
+    }
+    if (stop_) return;
+    const int client = ::accept(listener_, nullptr, nullptr);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+    bool open = !answers || ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+    for (int tick = 0; open && !stop_; ++tick) {
+      if (answers && tick % 20 == 0) open = ::send(client, "zz", 2, MSG_NOSIGNAL) == 2;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(client);
+  }
+
+  int listener_;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A download the server holds up keeps reporting (the caller's windows paint
+// from it) and stops at once when the program is asked to end from another
+// thread, leaving no file.
+TEST(UpdateDownload, AHeldUpDownloadKeepsReportingAndStopsWhenTheProgramEnds) {
+  struct Case {
+    const char* what;
+    bool answers;
+    // Reports before the end is asked for; while nothing arrives only the
+    // transfer's ticks bring them.
+    int reportsFirst;
+  };
+  for (const Case c : {Case{"two bytes a second", true, 1}, Case{"no answer", false, 3}}) {
+    TempDir dir;
+    const fs::path target = dir.path() / "file.bin";
+    TricklingServer server(c.answers);
+    std::atomic<int> reports{0};
+    std::atomic<std::chrono::steady_clock::time_point> asked{};
+    std::thread ender([&] {
+      for (int i = 0; i < 300 && reports < c.reportsFirst; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      asked = std::chrono::steady_clock::now();
+      RequestTermination();
+    });
+    DownloadLimits limits;
+    limits.totalSeconds = 60;
+    EXPECT_THROW(DownloadFile(server.Address(), target, [&](std::uint32_t, std::uint32_t) { ++reports; }, limits),
+                 DownloadError)
+        << c.what;
+    const auto stopped = std::chrono::steady_clock::now();
+    ender.join();
+    ClearTerminationRequest();
+    EXPECT_GE(reports, c.reportsFirst) << c.what;
+    // Stopped by the request, not before it; only a hang is caught: the
+    // transfer would go on for minutes.
+    EXPECT_LE(asked.load(), stopped) << c.what;
+    EXPECT_LT(stopped - asked.load(), std::chrono::seconds(10)) << c.what;
+    EXPECT_FALSE(fs::exists(target)) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "file.bin.part")) << c.what;
+  }
 }
 
 }  // namespace

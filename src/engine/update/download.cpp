@@ -3,15 +3,22 @@
 #include <curl/curl.h>
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
 
 #include "engine/app/shared_library.h"
+#include "engine/app/termination.h"
 #include "engine/data/file_io.h"
 
 namespace pexo::update {
 namespace {
+
+// The caller paints its windows from the report, so it comes at every tick
+// of the transfer, also while nothing arrives (libcurl ticks about once a
+// second then, more often while bytes flow), but not more often than this.
+constexpr std::chrono::milliseconds kReportInterval{50};
 
 struct Transfer {
   std::FILE* file = nullptr;
@@ -21,17 +28,24 @@ struct Transfer {
   bool tooLarge = false;
   const DownloadProgress* progress = nullptr;
   std::uint32_t lastReceived = 0xFFFFFFFFu, lastTotal = 0xFFFFFFFFu;
+  std::chrono::steady_clock::time_point nextReport{};
   bool failed = false;
+  // The program is ending (a termination signal): the transfer stops.
+  bool ending = false;
 };
 
 std::uint32_t Clamp32(std::uint64_t n) { return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n); }
 
-void Report(Transfer& t) {
+// A tick's report; `last`: the figures at the end, reported when they are
+// new, however soon after the tick before.
+void Report(Transfer& t, bool last = false) {
   if (!t.progress || !*t.progress) return;
   const std::uint32_t received = Clamp32(t.received), total = Clamp32(t.announced);
-  if (received == t.lastReceived && total == t.lastTotal) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (last ? received == t.lastReceived && total == t.lastTotal : now < t.nextReport) return;
   t.lastReceived = received;
   t.lastTotal = total;
+  t.nextReport = now + kReportInterval;
   (*t.progress)(received, total);
 }
 
@@ -52,6 +66,10 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
   auto& t = *static_cast<Transfer*>(user);
+  if (TerminationRequested()) {
+    t.ending = true;
+    return 1;  // the transfer stops at once, whatever the server does
+  }
   if (total > 0) t.announced = static_cast<std::uint64_t>(total);
   if (t.announced > t.maxBytes) {
     t.tooLarge = true;
@@ -161,12 +179,13 @@ void DownloadFile(const std::string& address, const std::filesystem::path& targe
     std::filesystem::remove(part, ec);
     throw DownloadError(address + ": " + why, t.received, t.announced, mismatch);
   };
+  if (t.ending) fail("stopped: the program is ending");
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) fail("larger than the limit");
   if (t.failed || !flushed) fail("cannot write " + part.string());
   if (code == CURLE_PARTIAL_FILE) fail("incomplete", true);
   if (code != CURLE_OK) fail(errors[0] ? errors : api.easy_strerror(code));
   if (t.announced > 0 && t.received != t.announced) fail("incomplete", true);
-  Report(t);
+  Report(t, true);
   std::filesystem::rename(part, target, ec);
   if (ec) fail("cannot write " + target.string());
 }

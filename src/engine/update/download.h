@@ -11,6 +11,9 @@
 namespace pexo::update {
 
 // Bytes received and the total the server announced (0 when it announced none).
+// Reported at every tick of the transfer, also while nothing arrives (about
+// once a second then), at most every 50 ms, so the caller can keep its
+// windows painted from it; the figures may repeat.
 using DownloadProgress = std::function<void(std::uint32_t received, std::uint32_t total)>;
 
 struct DownloadLimits {
@@ -40,7 +43,8 @@ class DownloadError : public std::runtime_error {
 // it, renamed over `target` only when the download is complete, so a failed
 // download leaves no target (and never half of one). Throws DownloadError
 // on any failure: no connection, an http error status, a time-out, more
-// than the size limit, or fewer or more bytes than announced.
+// than the size limit, or fewer or more bytes than announced; and at once
+// when the program is asked to end (engine/app/termination.h).
 void DownloadFile(const std::string& address, const std::filesystem::path& target,
                   const DownloadProgress& progress = {}, const DownloadLimits& limits = {});
 

@@ -74,18 +74,30 @@ bool WaitForProgramEnd(const fs::path& program, std::chrono::milliseconds limit)
 
 std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::string& baseAddress,
                                      const std::vector<std::string>& names, const fs::path& staging,
-                                     const DownloadLimits& limits, const PublicKey& publicKey) {
+                                     const DownloadLimits& limits, const PublicKey& publicKey,
+                                     const UpdateProgress& progress) {
   using Reason = UpdateFailure::Reason;
+  // `name` as the progress tells it: the manifest name of the file.
+  const auto download = [&](const std::string& address, const fs::path& target, const std::string& name) {
+    DownloadProgress bytes;
+    if (progress) {
+      progress(UpdateStep::Downloading, name, 0, 0);
+      bytes = [&](std::uint32_t received, std::uint32_t total) {
+        progress(UpdateStep::Downloading, name, received, total);
+      };
+    }
+    try {
+      DownloadFile(address, target, bytes, limits);
+    } catch (const DownloadError& error) {
+      throw UpdateFailure(Reason::Download, error.what());
+    }
+  };
   std::error_code ec;
   fs::remove_all(staging, ec);
   fs::create_directories(staging, ec);
   if (ec) throw UpdateFailure(Reason::Install, "cannot create " + staging.string());
   const fs::path archive = staging / kManifestArchive;
-  try {
-    DownloadFile(baseAddress + std::string(kManifestArchive), archive, {}, limits);
-  } catch (const DownloadError& error) {
-    throw UpdateFailure(Reason::Download, error.what());
-  }
+  download(baseAddress + std::string(kManifestArchive), archive, std::string(kManifestArchive));
   if (!ExtractZipEntry(archive, kManifestEntry, staging))
     throw UpdateFailure(Reason::Download, "the manifest cannot be read");
   const std::optional<SignedManifest> signedManifest = ReadSignedManifest(archive, staging, publicKey);
@@ -105,11 +117,7 @@ std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::s
     const fs::path folder = staging / std::to_string(i + 1);
     fs::create_directories(folder, ec);
     const fs::path zipped = folder / "file.zip";
-    try {
-      DownloadFile(ServerFileAddress(baseAddress, name), zipped, {}, limits);
-    } catch (const DownloadError& error) {
-      throw UpdateFailure(Reason::Download, error.what());
-    }
+    download(ServerFileAddress(baseAddress, name), zipped, name);
     const std::string base = ManifestBaseName(name);
     if (!ExtractZipEntry(zipped, base, folder))
       throw UpdateFailure(Reason::Download, name + ": the archive cannot be read");
@@ -130,7 +138,7 @@ std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::s
   return items;
 }
 
-void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups) {
+void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups, const UpdateProgress& progress) {
   std::error_code ec;
   fs::remove_all(backups, ec);
   fs::create_directories(backups, ec);
@@ -144,6 +152,7 @@ void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups
   try {
     for (std::size_t i = 0; i < items.size(); ++i) {
       const InstallItem& item = items[i];
+      if (progress) progress(UpdateStep::Installing, item.target.filename().string(), i, items.size());
       Done step{item.target, {}, item.executable ? kExecutable : kPlainFile};
       const auto status = fs::status(item.target, ec);
       if (fs::exists(status)) {
@@ -173,10 +182,11 @@ void InstallFiles(const std::vector<InstallItem>& items, const fs::path& backups
     throw UpdateFailure(UpdateFailure::Reason::Install, std::string("installing failed: ") + error.what());
   }
   fs::remove_all(backups, ec);
+  if (progress) progress(UpdateStep::Installing, std::string(), items.size(), items.size());
 }
 
 void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, const DownloadLimits& limits,
-               const PublicKey& publicKey) {
+               const PublicKey& publicKey, const UpdateProgress& progress) {
   const fs::path tmp = UpdateTempFolder(programFolder);
   const fs::path list = tmp / kUpdateList;
   const fs::path staging = tmp / kStagingFolder;
@@ -190,8 +200,9 @@ void RunUpdate(const fs::path& programFolder, const std::string& baseAddress, co
   } cleanUp{list, staging};
   const std::vector<std::string> names = ReadUpdateList(list);
   if (names.empty()) throw UpdateFailure(UpdateFailure::Reason::Download, "no files are chosen");
-  const std::vector<InstallItem> items = StageUpdate(programFolder, baseAddress, names, staging, limits, publicKey);
-  InstallFiles(items, tmp / kBackupFolder);
+  const std::vector<InstallItem> items =
+      StageUpdate(programFolder, baseAddress, names, staging, limits, publicKey, progress);
+  InstallFiles(items, tmp / kBackupFolder, progress);
 }
 
 namespace {

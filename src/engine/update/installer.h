@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,17 @@ bool ProgramRunning(const std::filesystem::path& program);
 // Waits until no process runs `program`; false when it still runs after `limit`.
 bool WaitForProgramEnd(const std::filesystem::path& program, std::chrono::milliseconds limit);
 
+// What the updater is doing, for its window. Waiting is the updater's own
+// step before the update (WaitForProgramEnd); the update reports the others.
+enum class UpdateStep { Waiting, Downloading, Installing };
+// A step as it goes: a download names the file (the manifest name, or the
+// manifest archive's) with the bytes received and announced (0: none yet);
+// the install names the file being put in place with the number of files
+// already in and their total, and ends with both equal. Called on the
+// thread that runs the update.
+using UpdateProgress =
+    std::function<void(UpdateStep step, const std::string& name, std::uint64_t done, std::uint64_t total)>;
+
 // One file ready to install: the checked copy and where it goes.
 struct InstallItem {
   std::filesystem::path staged;
@@ -58,17 +71,20 @@ struct InstallItem {
 // manifest or the list of hashes does not carry `publicKey`'s signature;
 // when a name is not in the manifest or leads outside the program folder,
 // when a download fails, or when a file's SHA-256 differs from the signed
-// list's or its MD5 from the manifest's.
+// list's or its MD5 from the manifest's. `progress` hears every download.
 std::vector<InstallItem> StageUpdate(const std::filesystem::path& programFolder, const std::string& baseAddress,
                                      const std::vector<std::string>& names, const std::filesystem::path& staging,
                                      const DownloadLimits& limits = {},
-                                     const PublicKey& publicKey = UpdatePublicKey());
+                                     const PublicKey& publicKey = UpdatePublicKey(),
+                                     const UpdateProgress& progress = {});
 
 // Installs the staged files: a copy of every file it replaces goes to
 // `backups` first; each new file is written to a temporary name beside its
 // target and renamed over it. A failure part-way puts every replaced file
-// back, removes the files it added, and throws UpdateFailure.
-void InstallFiles(const std::vector<InstallItem>& items, const std::filesystem::path& backups);
+// back, removes the files it added, and throws UpdateFailure. `progress`
+// hears each file before it goes in and the end of the install.
+void InstallFiles(const std::vector<InstallItem>& items, const std::filesystem::path& backups,
+                  const UpdateProgress& progress = {});
 
 // How the updater's run ended. The updater leaves it in TMP and the game
 // shows it once at its next start.
@@ -84,8 +100,10 @@ std::optional<UpdateOutcome> TakeUpdateOutcome(const std::filesystem::path& prog
 
 // The whole update of `programFolder`: TMP/update.dat, staging, install.
 // Removes the list and its working folders at the end, whatever happened.
-// Throws UpdateFailure with the program folder left as it was.
+// Throws UpdateFailure with the program folder left as it was. `progress`
+// hears the steps of StageUpdate and InstallFiles.
 void RunUpdate(const std::filesystem::path& programFolder, const std::string& baseAddress,
-               const DownloadLimits& limits = {}, const PublicKey& publicKey = UpdatePublicKey());
+               const DownloadLimits& limits = {}, const PublicKey& publicKey = UpdatePublicKey(),
+               const UpdateProgress& progress = {});
 
 }  // namespace pexo::update

@@ -8,6 +8,7 @@
 #include "ui/app/fonts.h"
 #include "ui/app/program.h"
 #include "engine/app/global.h"
+#include "engine/app/termination.h"
 #include "ui/app/start_up.h"
 #include "ui/app/termination_signals.h"
 #include "engine/app/text_codec.h"
@@ -17,6 +18,9 @@ using namespace pexo;
 using namespace pexo::ui;
 
 int main(int argc, char** argv) {
+  // A termination signal is kept from the first moment on; before this its
+  // default action would end the program out of order.
+  TerminationSignals::Install();
   Application app(argc, argv);
   LoadProgramFonts();
   const FontWarmUp fonts;
@@ -46,7 +50,10 @@ int main(int argc, char** argv) {
   if (const std::optional<int> early = start.Begin())
     exitCode = *early;
   else
-    exitCode = start.End(app.exec());
+    // The event loop forgets an end requested before it runs (the splash's
+    // painting may already have read the signal's pipe), so the recorded
+    // request is looked at here; a later signal ends the running loop.
+    exitCode = start.End(TerminationRequested() ? kExitNormal : app.exec());
   RemoveExceptionHandler();
   return exitCode;
 }

@@ -10,6 +10,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/qt_text.h"
 #include "engine/app/global.h"
+#include "engine/app/termination.h"
 #include "ui/app/program.h"
 #include "ui/app/x11_window.h"
 #include "ui/core/main_f.h"
@@ -85,6 +86,9 @@ std::optional<int> StartUp::Begin() {
 
   // 6-7. The windows: dots 4 to 10.
   program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { DrawDot(stages); });
+  // A termination signal that came so far ends the start here: the settings
+  // and the register are read by now and written as at every end.
+  if (TerminationRequested()) return End(kExitNormal);
 
   // 8. Every game-type file is decoded once: dots 11 and 12.
   std::vector<GameTypeItem> checkedTypes;
@@ -101,6 +105,7 @@ std::optional<int> StartUp::Begin() {
   // 9. Dot 13, and the splash goes.
   DrawDot();
   splash_->hide();
+  if (TerminationRequested()) return End(kExitNormal);
 
   // 10. The main window; the event loop is the caller's.
   program_->Show(std::move(checkedTypes));
@@ -128,8 +133,10 @@ std::string StartUp::Text(int id) const {
 bool StartUp::SplashOnScreen() const { return splash_->windowHandle() && splash_->windowHandle()->isExposed(); }
 
 void StartUp::LetSplashPaint() {
-  // Only what the display says of the windows; no input, no signals (those
-  // wait for the event loop).
+  // Only what the display says of the windows; no input. The glib event
+  // dispatcher does not hold socket notifiers back, so a termination
+  // signal's pipe may be read here: its request is recorded, and the start
+  // looks at it after its stages.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 

@@ -40,8 +40,9 @@ class StartUp {
 
   // Everything up to the event loop. Returns the exit code when the start
   // ends early (another copy runs: 5, nothing written; a game-type file
-  // raised an error: 4, the end steps done); nothing when the main window
-  // is shown and the event loop may run.
+  // raised an error: 4, the end steps done; a termination signal came: 0,
+  // the end steps done); nothing when the main window is shown and the
+  // event loop may run.
   std::optional<int> Begin();
   // After the event loop: the windows go, last created first (the settings
   // are written), the register is written, this copy's place is given back.

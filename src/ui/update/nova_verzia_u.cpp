@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "engine/app/termination.h"
 #include "ui/app/qt_text.h"
 #include "ui/update/nova_verzia_f.h"
 #include "engine/update/update_check.h"
@@ -123,6 +124,8 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
 
   const update::ManifestCheck check = update::FetchManifest(source, settings_.fileHashCache, settings_.refusedUpdates,
                                                            now, texts, view, publicKey);
+  // A termination signal stops the downloads; the program ends, nothing more is shown.
+  if (TerminationRequested()) return;
   if (check.signatureRefused) {
     QApplication::restoreOverrideCursor();
     showNotSigned();
@@ -160,6 +163,10 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
     nv.SetNotesRtf(*notes);
   else
     nv.AddNotesLine(ToQString(texts(update::text::NotesUnavailable)));
+  if (TerminationRequested()) {
+    std::filesystem::remove(list, ec);
+    return;
+  }
   Pump();
   enableClose(true);
   if (nv.ItemCount() == 0) return;
@@ -218,6 +225,7 @@ bool UpdateCheck::FetchUpdater(const update::FileHashes& signedFiles) {
   const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
   const update::UpdaterFetch fetch = update::FetchUpdater(source, signedFiles, texts, view);
   QApplication::restoreOverrideCursor();
+  if (TerminationRequested()) return false;
   if (fetch.result == update::UpdaterFetch::Result::NotSigned) {
     showNotSigned();
     return false;
