@@ -5,7 +5,10 @@
 # player keeps the choice and answers Yes, the updater installs the files
 # and starts the game again, and the program folder then holds the new files.
 # A second update, whose server goes away after the updater has fetched the
-# first of two files, leaves the old files as they were.
+# first of two files, leaves the old files as they were. The restarted game
+# says each time what the updater did. A third server signs with another key:
+# the game says the update cannot be verified and keeps nothing; a fourth
+# swaps a file after signing: the updater refuses it and the folder stays.
 #
 #   tests/e2e/update.sh [program folder]      (default build/pexo)
 # The tools are taken from the build folder around it; screenshots of the
@@ -103,7 +106,11 @@ wait_for 30 "the game to start again" running
 [ ! -e "$game/TMP/update.dat" ] || fail "update.dat was left behind"
 [ "$old_program" != "$(md5 "$game/pexo_oxep")" ] || fail "nothing changed"
 wait_for_window 20 --onlyvisible --name "PEXO - OXEP" >/dev/null || fail "the restarted game shows no window"
-sleep 2
+# The restarted game says once what the updater did.
+wait_for_window 20 --onlyvisible --name "^Aktualizácia programu$" >/dev/null ||
+  fail "the restarted game did not say that the update was installed"
+[ ! -e "$game/TMP/update_result.txt" ] || fail "the updater's outcome was not taken"
+sleep 1
 for p in $(game_pids); do kill "$p"; done
 wait_for 10 "the restarted game to end" stopped
 kill "$server"; wait "$server" 2>/dev/null || true
@@ -130,6 +137,58 @@ wait_for 30 "the server to go away" server_gone
 [ "$(md5 "$game/novinky.rtf")" = "$before_notes" ] || fail "novinky.rtf changed although the update failed"
 [ ! -e "$game/TMP/upd-new" ] && [ ! -e "$game/TMP/upd-old" ] || fail "the updater left its working folders"
 grep -q "the program folder is as it was" "$work/game2.log" || fail "the updater did not report the failure"
+wait_for_window 20 --onlyvisible --name "^Aktualizácia programu$" >/dev/null ||
+  fail "the restarted game did not say that the update failed"
 echo "second update failed and left the old files"
 for p in $(game_pids); do kill "$p"; done
+wait_for 10 "the game to end" stopped
+
+# ---- third update: a server that signs with another key offers nothing
+unchanged() {  # case, files of TMP that must not be there: the program folder holds what it held before
+  local what=$1 f
+  shift
+  [ "$(md5 "$game/pexo_oxep")" = "$before_program" ] || fail "$what: the program file changed"
+  [ "$(md5 "$game/novinky.rtf")" = "$before_notes" ] || fail "$what: novinky.rtf changed"
+  for f in "$@"; do
+    [ ! -e "$game/TMP/$f" ] || fail "$what: TMP/$f was kept"
+  done
+}
+# The updater of the earlier updates ran from TMP and stays there.
+rm -f "$game/TMP/updater32.exe"
+"$build/tools/pexo_publish" keygen "$work/foreign.key" >/dev/null
+"$build/tools/pexo_publish" "$work/new" "$work/www3/pexo-oxep/upd" --key "$work/foreign.key" >/dev/null
+serve "$work/www3"
+"$game/pexo_oxep" >"$work/game3.log" 2>&1 &
+box=$(wait_for_window 30 --onlyvisible --name "^Chyba$") || fail "a foreign signature brought no message"
+sleep 0.5
+import -window root "$shots/update-3-not-signed.png"
+echo "screenshot $shots/update-3-not-signed.png"
+xdotool search --onlyvisible --name "Informácie o novej verzii" >/dev/null 2>&1 &&
+  fail "a foreign signature was offered"
+xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+unchanged "foreign signature" upd.zip upd.ini update.dat updater32.exe updater32.exe.zip
+for p in $(game_pids); do kill "$p"; done
+wait_for 10 "the game to end" stopped
+kill "$server"; wait "$server" 2>/dev/null || true
+echo "third update, signed with another key, was refused"
+
+# ---- fourth update: a file swapped on the server after signing
+"$build/tools/pexo_publish" "$work/new" "$work/www4/pexo-oxep/upd" --key "$root/tests/fixtures/update-signing.key" \
+  >/dev/null
+python3 - "$work/www4/pexo-oxep/upd/pexo_oxep.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("pexo_oxep", "#!/bin/sh\necho swapped\n")
+PY
+serve "$work/www4"
+update_through_the_game game4 update-4-new-version
+wait_for 90 "the updater to refuse the swapped file" grep -q "^pexo_updater:" "$work/game4.log"
+wait_for 30 "the game to start again" running
+wait_for_window 20 --onlyvisible --name "^Aktualizácia programu$" >/dev/null ||
+  fail "the restarted game did not say that the update was refused"
+grep -q "differs from the signed" "$work/game4.log" || fail "the updater did not refuse the swapped file"
+unchanged "swapped file" upd.zip upd.ini update.dat upd-new upd-old
+for p in $(game_pids); do kill "$p"; done
+kill "$server"; wait "$server" 2>/dev/null || true
+echo "fourth update, a file swapped after signing, was refused by the updater"
 echo "update.sh: all checks passed"
