@@ -93,7 +93,7 @@ xdotool windowactivate --sync "$window" 2>/dev/null || true
 click 25 $((menu / 2))
 click 40 $(($(item 5) + 24))  # Exit, below the separator (after Hint)
 sleep 0.5
-xdotool key Escape
+xdotool key n
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit"
 status=0
