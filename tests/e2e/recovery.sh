@@ -13,30 +13,10 @@ set -euo pipefail
 program=$(cd "${1:-build/pexo}" && pwd)
 shots=$(dirname "$program")/screenshots
 mkdir -p "$shots"
-work=$(mktemp -d)
-folder=$work/pexo
-mkdir "$folder"
-for f in pexo_oxep libhelp.so DEF INI HLP; do cp -r "$program/$f" "$folder/"; done
+source "$(dirname "$0")/lib/play.sh"
+play_begin recovery-failed
 copy=$folder/DAT/rozohrana_hra.sav
 note="poznamka z testu"
-
-source "$(dirname "$0")/lib/display.sh"
-start_display
-start_window_manager
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $1" >&2
-  import -window root "$shots/recovery-failed.png" 2>/dev/null || true
-  exit 1
-}
-alive() { kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended during: $1"; }; }
-keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
 
 # Starts the program; its pid in $pid, its main window in $window.
 start() {

@@ -1,4 +1,6 @@
 // The main window driven as a player drives it, by the names of its controls.
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -198,13 +200,7 @@ class MainWindowTest : public QObject {
     DealAndStart();
     // A 1 in every open cell repeats in every row and column: more reports
     // than the box shows at once.
-    const Board& board = w.game().GetBoard();
-    for (int i = 0; i < kCellCount; ++i) {
-      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
-      auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
-      cell->setFocus();
-      QTest::keyClicks(cell, QStringLiteral("1"));
-    }
+    TypeInEveryOpenCell([](std::size_t) { return QStringLiteral("1"); });
     w.Timer3Timer();
     auto* memo = w.findChild<QPlainTextEdit*>("Memo4");
     QTextCursor selection = memo->textCursor();
@@ -866,12 +862,7 @@ class MainWindowTest : public QObject {
     TForm_main& w = *window_;
     DealAndStart();
     const Board& board = w.game().GetBoard();
-    for (int i = 0; i < kCellCount; ++i) {
-      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
-      auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
-      cell->setFocus();
-      QTest::keyClicks(cell, QString::number(board.solution[static_cast<std::size_t>(i)]));
-    }
+    TypeInEveryOpenCell([&board](std::size_t i) { return QString::number(board.solution[i]); });
     AnswerNextDialog();
     w.Timer3Timer();
     QCOMPARE(wins_.size(), std::size_t{1});
@@ -1036,6 +1027,18 @@ class MainWindowTest : public QObject {
     window_->findChild<QPushButton*>("Button1")->click();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  // Types into every cell that is not revealed, from the keyboard, the text
+  // `digit` gives for its index.
+  void TypeInEveryOpenCell(const std::function<QString(std::size_t)>& digit) {
+    const Board& board = window_->game().GetBoard();
+    for (int i = 0; i < kCellCount; ++i) {
+      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
+      auto* cell = window_->findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i)));
+      cell->setFocus();
+      QTest::keyClicks(cell, digit(static_cast<std::size_t>(i)));
+    }
   }
 
   // Deals, starts as Peter and types 1 into the first open cell, whose code

@@ -1,0 +1,34 @@
+# Shared by the scripts that play the real program from the keyboard: a
+# scratch copy of the program folder ($folder inside $work), the display with
+# its window manager, the end that removes both, and the small helpers of
+# play. Source it with $program and $shots set, then call play_begin with the
+# name of the screenshot a failure leaves in $shots; the program's process id
+# goes in $pid and its output in $work/out.log.
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+
+play_begin() {  # failure screenshot name
+  play_failure_shot=$1
+  work=$(mktemp -d)
+  folder=$work/pexo
+  mkdir "$folder"
+  local f
+  for f in pexo_oxep libhelp.so DEF INI HLP; do cp -r "$program/$f" "$folder/"; done
+  start_display
+  start_window_manager
+  pid=""
+  trap play_end EXIT
+}
+
+play_end() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  stop_display
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $1" >&2
+  import -window root "$shots/$play_failure_shot.png" 2>/dev/null || true
+  exit 1
+}
+alive() { kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended during: $1"; }; }
+keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
