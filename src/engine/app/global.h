@@ -103,6 +103,8 @@ void AppendHtmlEscaped(std::string& html, std::string_view text);
 // ASCII letters folded; every other byte stays as it is.
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// `text` with its ASCII letters upper-cased.
+std::string AsciiUpper(std::string_view text);
 // Character by character of UTF-8 text with every letter folded to upper
 // case (a-z, Ľ, Č, Ü, Cyrillic, Greek ...): < 0, 0 or > 0, in the order of
 // the folded code points. The order of the settings entries, the history
@@ -119,6 +121,9 @@ std::string SanitizeFileName(std::string_view text, std::string_view replacement
 
 // `text` without the spaces and tabs at its ends.
 std::string Trim(std::string_view text);
+// `text` without the blanks and control characters (line ends among them)
+// at its ends.
+std::string TrimControls(std::string_view text);
 
 // Decimal text as a signed integer; nullopt-like fallback when not a number.
 // Leading and trailing blanks are not accepted, like a strict conversion.

@@ -109,17 +109,23 @@ std::optional<Bytes> ReadUpTo(int fd, std::uintmax_t limit) {
   return data;
 }
 
-ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
+ReadResult<Bytes> ReadFileWithin(const std::filesystem::path& path, std::uintmax_t max_size) {
   ReadResult<FileDescriptor> fd = OpenRegularForReading(path);
   if (!fd) return fd.Failure();
   struct stat st {};
   if (::fstat(fd->Get(), &st) != 0) return ReadFailure::Unreadable;
-  if (static_cast<std::uintmax_t>(st.st_size) > max_size) throw InOutError("File too large: " + path.string());
+  if (static_cast<std::uintmax_t>(st.st_size) > max_size) return ReadFailure::TooLarge;
   // One byte past the limit tells a file that grew beyond it.
   std::optional<Bytes> data = ReadUpTo(fd->Get(), std::max(max_size, max_size + 1));
   if (!data) return ReadFailure::Unreadable;
-  if (data->size() > max_size) throw InOutError("File too large: " + path.string());
+  if (data->size() > max_size) return ReadFailure::TooLarge;
   return std::move(*data);
+}
+
+ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size) {
+  ReadResult<Bytes> data = ReadFileWithin(path, max_size);
+  if (!data && data.Failure() == ReadFailure::TooLarge) throw InOutError("File too large: " + path.string());
+  return data;
 }
 
 std::filesystem::path ReplacingTemporary(const std::filesystem::path& path) {

@@ -75,8 +75,12 @@ FileDescriptor OpenRegularForWriting(const std::filesystem::path& path, int flag
 std::optional<Bytes> ReadUpTo(int fd, std::uintmax_t limit);
 
 // Reads a whole file, opened by OpenRegularForReading: Missing when it does
-// not exist, Unreadable when it is no regular file or cannot be read. Throws InOutError when it is larger than
-// `max_size` bytes, so a hostile file is never read into memory whole.
+// not exist, Unreadable when it is no regular file or cannot be read,
+// TooLarge when it is larger than `max_size` bytes (never read into memory
+// whole).
+ReadResult<Bytes> ReadFileWithin(const std::filesystem::path& path, std::uintmax_t max_size);
+// ReadFileWithin for a file the caller does not expect to be large: one
+// above `max_size` throws InOutError, which goes on to the error report.
 ReadResult<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t max_size);
 
 // Writes `data` to a temporary file beside `path`, flushes it to disk and

@@ -265,9 +265,8 @@ std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data) {
   return digest;
 }
 
-namespace {
-
-std::string HexOf(std::span<const std::uint8_t> bytes, const char* digits) {
+std::string HexOf(std::span<const std::uint8_t> bytes, bool upperCase) {
+  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string out;
   out.reserve(bytes.size() * 2);
   for (std::uint8_t b : bytes) {
@@ -277,15 +276,13 @@ std::string HexOf(std::span<const std::uint8_t> bytes, const char* digits) {
   return out;
 }
 
-}  // namespace
-
-std::string Md5Hex(std::span<const std::uint8_t> data) { return HexOf(Md5(data), "0123456789ABCDEF"); }
+std::string Md5Hex(std::span<const std::uint8_t> data) { return HexOf(Md5(data), true); }
 
 std::string Sha256Hex(std::span<const std::uint8_t> data) {
   InitGcrypt();
   std::array<std::uint8_t, 32> digest{};
   gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), data.data(), data.size());
-  return HexOf(digest, "0123456789abcdef");
+  return HexOf(digest, false);
 }
 
 std::array<std::uint8_t, 64> Sha512(std::span<const std::uint8_t> data) {

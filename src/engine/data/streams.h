@@ -78,6 +78,8 @@ inline constexpr std::size_t kCipherPieceSize = 8192;
 
 // MD5 of the data, 16 bytes.
 std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data);
+// The bytes as hexadecimal digits, two per byte, in upper or lower case.
+std::string HexOf(std::span<const std::uint8_t> bytes, bool upperCase);
 // MD5 of the data as 32 upper-case hexadecimal digits, two per byte.
 std::string Md5Hex(std::span<const std::uint8_t> data);
 // SHA-256 of the data as 64 lower-case hexadecimal digits.

@@ -121,11 +121,7 @@ std::vector<InstallItem> StageUpdate(const fs::path& programFolder, const std::s
     const std::string base = ManifestBaseName(name);
     if (!ExtractZipEntry(zipped, base, folder))
       throw UpdateFailure(Reason::Download, name + ": the archive cannot be read");
-    ReadResult<Bytes> content = ReadFailure::Unreadable;
-    try {
-      content = ReadWholeFile(folder / base, kMaxEntryBytes);
-    } catch (const InOutError&) {
-    }
+    const ReadResult<Bytes> content = ReadFileWithin(folder / base, kMaxEntryBytes);
     if (!content) throw UpdateFailure(Reason::Download, name + ": the file cannot be read");
     const std::string sha = Sha256Hex(*content);
     if (sha != *signedHash)
@@ -249,11 +245,7 @@ void WriteUpdateOutcome(const fs::path& programFolder, UpdateOutcome outcome) {
 
 std::optional<UpdateOutcome> TakeUpdateOutcome(const fs::path& programFolder) {
   const fs::path file = UpdateTempFolder(programFolder) / kOutcomeFile;
-  ReadResult<Bytes> content = ReadFailure::Missing;
-  try {
-    content = ReadWholeFile(file, 256);
-  } catch (const InOutError&) {
-  }
+  const ReadResult<Bytes> content = ReadFileWithin(file, 256);
   std::error_code ec;
   fs::remove(file, ec);
   if (!content) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "engine/update/manifest.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -68,20 +66,6 @@ bool IsDefinitionFile(std::string_view name) {
   return ext == ".DF5" || ext == ".DF6";
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  return upper;
-}
-
-// Leading and trailing blanks and control characters removed.
-std::string TrimItem(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 }  // namespace
 
 Manifest ReadManifest(const IniFile& ini, DateTime today) {
@@ -145,8 +129,7 @@ Bytes ManifestText(const Manifest& manifest) {
 LocalHash OncePerFile(LocalHash hash) {
   auto answers = std::make_shared<std::map<std::string, std::optional<std::string>>>();
   return [hash = std::move(hash), answers](const std::string& name) {
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string key = AsciiUpper(name);
     if (const auto found = answers->find(key); found != answers->end()) return found->second;
     return answers->emplace(key, hash(name)).first->second;
   };
@@ -174,7 +157,7 @@ std::vector<OfferedFile> SelectUpdates(const std::vector<ManifestEntry>& files, 
     if (IsDefinitionFile(file.name) && !local.empty()) hash = local;
     const bool candidate = hash != local || (hash.empty() && local.empty());
     if (!candidate) continue;
-    const std::string upper = UpperCase(file.name);
+    const std::string upper = AsciiUpper(file.name);
     bool declined = false;
     for (const std::string& name : refused) declined = declined || SameTextIgnoringCase(name, upper);
     if (declined) continue;
@@ -200,9 +183,9 @@ std::vector<std::string> ApplyChoice(const std::vector<CheckListItem>& items, st
   std::vector<std::string> chosen;
   for (const CheckListItem& item : items) {
     if (item.checked)
-      chosen.push_back(TrimItem(item.text));
+      chosen.push_back(TrimControls(item.text));
     else
-      refused.push_back(UpperCase(TrimItem(item.text)));
+      refused.push_back(AsciiUpper(TrimControls(item.text)));
   }
   return chosen;
 }

@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Bytes ReadInput(const fs::path& path) {
-  try {
-    if (auto content = ReadWholeFile(path, kMaxEntryBytes)) return std::move(*content);
-  } catch (const InOutError&) {
-  }
+  if (ReadResult<Bytes> content = ReadFileWithin(path, kMaxEntryBytes)) return std::move(*content);
   throw PublishError("cannot read " + path.string());
 }
 

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/app/global.h"
 #include "engine/app/shared_library.h"
 #include "engine/data/file_io.h"
+#include "engine/data/streams.h"
 
 namespace pexo::update {
 namespace {
@@ -62,15 +62,8 @@ int HexDigit(char c) {
 }
 
 // Exactly `out.size()` bytes of hexadecimal text, blanks around it allowed.
-// Blanks and line ends around a text.
-std::string_view Stripped(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 bool ParseHex(std::string_view untrimmed, std::span<std::uint8_t> out) {
-  const std::string_view text = Stripped(untrimmed);
+  const std::string text = TrimControls(untrimmed);
   if (text.size() != out.size() * 2) return false;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
@@ -78,22 +71,6 @@ bool ParseHex(std::string_view untrimmed, std::span<std::uint8_t> out) {
     out[i] = static_cast<std::uint8_t>(high << 4 | low);
   }
   return true;
-}
-
-std::string HexText(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
 }
 
 }  // namespace
@@ -113,7 +90,7 @@ std::optional<PublicKey> ParsePublicKey(std::string_view text) {
   return key;
 }
 
-std::string PublicKeyText(const PublicKey& key) { return HexText(key); }
+std::string PublicKeyText(const PublicKey& key) { return HexOf(key, false); }
 
 SigningKey SigningKeyOfSeed(std::span<const std::uint8_t, kSeedSize> seed) {
   const Sodium& api = Usable();
@@ -131,7 +108,7 @@ SigningKey NewSigningKey() {
 }
 
 void WriteSigningKey(const std::filesystem::path& path, const SigningKey& key) {
-  const std::string text = std::string(kKeyFileTitle) + "\n" + HexText(key.seed) + "\n";
+  const std::string text = std::string(kKeyFileTitle) + "\n" + HexOf(key.seed, false) + "\n";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw SignatureError("cannot create " + path.string() + ": " + std::strerror(errno));
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
@@ -143,16 +120,12 @@ void WriteSigningKey(const std::filesystem::path& path, const SigningKey& key) {
 }
 
 SigningKey ReadSigningKey(const std::filesystem::path& path) {
-  ReadResult<Bytes> file = ReadFailure::Unreadable;
-  try {
-    file = ReadWholeFile(path, 4096);
-  } catch (const InOutError&) {
-  }
+  const ReadResult<Bytes> file = ReadFileWithin(path, 4096);
   if (!file) throw SignatureError("cannot read the key file " + path.string());
   const std::string text(file->begin(), file->end());
   const std::size_t lineEnd = text.find('\n');
   std::array<std::uint8_t, kSeedSize> seed{};
-  if (lineEnd == std::string::npos || Stripped(std::string_view(text).substr(0, lineEnd)) != kKeyFileTitle ||
+  if (lineEnd == std::string::npos || TrimControls(std::string_view(text).substr(0, lineEnd)) != kKeyFileTitle ||
       !ParseHex(std::string_view(text).substr(lineEnd + 1), seed))
     throw SignatureError(path.string() + " is not an update signing key");
   return SigningKeyOfSeed(seed);
@@ -192,13 +165,13 @@ std::optional<FileHashes> ParseFileList(std::span<const std::uint8_t> bytes) {
     std::array<std::uint8_t, 32> digest{};
     if (line.size() < 67 || line.substr(64, 2) != "  " || !ParseHex(line.substr(0, 64), digest)) return std::nullopt;
     const std::string_view name = line.substr(66);
-    if (name.empty() || !files.emplace(Upper(name), HexText(digest)).second) return std::nullopt;
+    if (name.empty() || !files.emplace(AsciiUpper(name), HexOf(digest, false)).second) return std::nullopt;
   }
   return files;
 }
 
 std::optional<std::string> ListedHash(const FileHashes& list, std::string_view name) {
-  const auto found = list.find(Upper(name));
+  const auto found = list.find(AsciiUpper(name));
   if (found == list.end()) return std::nullopt;
   return found->second;
 }

@@ -36,11 +36,7 @@ std::optional<Bytes> TakeEntry(const std::filesystem::path& archive, std::string
   const std::filesystem::path file = folder / entry;
   Remove(file);
   if (!ExtractZipEntry(archive, entry, folder)) return std::nullopt;
-  std::optional<Bytes> content;
-  try {
-    if (ReadResult<Bytes> read = ReadWholeFile(file, kMaxEntryBytes)) content = std::move(*read);
-  } catch (const InOutError&) {
-  }
+  ReadResult<Bytes> content = ReadFileWithin(file, kMaxEntryBytes);
   Remove(file);
   return content;
 }
@@ -49,11 +45,7 @@ std::optional<Bytes> TakeEntry(const std::filesystem::path& archive, std::string
 
 std::optional<SignedManifest> ReadSignedManifest(const std::filesystem::path& archive,
                                                  const std::filesystem::path& folder, const PublicKey& publicKey) {
-  ReadResult<Bytes> manifest = ReadFailure::Missing;
-  try {
-    manifest = ReadWholeFile(folder / kManifestEntry, kMaxEntryBytes);
-  } catch (const InOutError&) {
-  }
+  const ReadResult<Bytes> manifest = ReadFileWithin(folder / kManifestEntry, kMaxEntryBytes);
   const std::optional<Bytes> manifestSignature = TakeEntry(archive, kManifestSignatureEntry, folder);
   const std::optional<Bytes> list = TakeEntry(archive, kFileListEntry, folder);
   const std::optional<Bytes> listSignature = TakeEntry(archive, kFileListSignatureEntry, folder);
@@ -142,10 +134,8 @@ std::optional<std::string> FetchChangeNotes(const UpdateSource& source, const Te
   }
   std::string rtf;
   if (ExtractZipEntry(archive, kNotesEntry, tmp)) {
-    try {
-      if (const auto content = ReadWholeFile(notes, kMaxEntryBytes)) rtf.assign(content->begin(), content->end());
-    } catch (const InOutError&) {
-    }
+    if (const ReadResult<Bytes> content = ReadFileWithin(notes, kMaxEntryBytes))
+      rtf.assign(content->begin(), content->end());
     Remove(notes);
   }
   Remove(archive);
@@ -185,12 +175,8 @@ UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFi
   if (extracted) {
     // The updater runs only when it is the program the publisher signed.
     const std::optional<std::string> listed = ListedHash(signedFiles, kUpdaterEntry);
-    std::optional<std::string> hash;
-    try {
-      if (ReadResult<Bytes> content = ReadWholeFile(updater, kMaxEntryBytes)) hash = Sha256Hex(*content);
-    } catch (const InOutError&) {
-    }
-    if (!listed || hash != listed) {
+    const ReadResult<Bytes> content = ReadFileWithin(updater, kMaxEntryBytes);
+    if (!listed || !content || Sha256Hex(*content) != *listed) {
       Remove(updater);
       Call(view.hideSplash);
       fetch.result = UpdaterFetch::Result::NotSigned;
