@@ -60,9 +60,9 @@ class LanguageMenuTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(dir_.path() / "INI"); }
 
   void WriteLanguage(int index, std::string_view question, bool signed_file = true) {
-    // Ids 1..156 must be present for the signed run to reach 157.
+    // Every text of the classic program, so the file can speak.
     std::string full = "[sign]\nauthor=a\nversion=1\ndate=d\nlanguage=l\n[text]\n";
-    for (int id = 0; id <= 160; ++id) {
+    for (int id = 0; id < kClassicTextCount; ++id) {
       std::string text = "t" + std::to_string(id);
       if (id == 157) text = "unsigned " + std::string(LanguageCode(index));
       if (id == 159) text = std::string(question);
@@ -165,6 +165,18 @@ TEST_F(LanguageMenuTest, StartFallsBackToALanguageThatCanSpeak) {
       EXPECT_EQ(language.LanguageText(159), "q");
     }
   }
+
+  // A file cut short keeps its first texts, but cannot speak either.
+  std::filesystem::remove_all(dir_.path() / "INI");
+  std::filesystem::create_directories(dir_.path() / "INI");
+  WriteLanguage(0, "q");
+  WriteLanguage(6, "q");
+  const std::filesystem::path ukr = LanguageFilePath(dir_.path(), 6);
+  std::filesystem::resize_file(ukr, std::filesystem::file_size(ukr) / 3);
+  Language language(dir_.path());
+  const StartLanguage start = LoadStartLanguage(language, 6);
+  EXPECT_TRUE(start.fell_back);
+  EXPECT_EQ(language.LanguageIndex(), 0);
 }
 
 // A help library of fakes that records the calls.

@@ -104,7 +104,8 @@ LanguageLoadResult Language::LoadLanguage(int index) {
   result.file_name = LanguageFileName(index);
   IniLoadResult loaded = LoadIniFile(LanguageFilePath(program_folder_, index));
   result.file_missing = loaded.state == IniFileState::Missing;
-  result.file_damaged = !result.file_missing && !loaded.file.Find(kTextSection, "0");
+  for (int id = 0; id < kClassicTextCount && !result.file_missing && !result.file_damaged; ++id)
+    result.file_damaged = !loaded.file.Find(kTextSection, std::to_string(id));
   file_ = std::move(loaded.file);
   verified_ = VerifyLanguageSignature(file_);
   result.verified = verified_;

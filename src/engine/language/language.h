@@ -17,6 +17,10 @@
 namespace pexo {
 
 inline constexpr int kLanguageCount = 7;
+// Every language file holds at least the texts 0 to 174, those of the
+// classic program; a file that lacks one of them is cut short or no language
+// file, and cannot speak. (Texts added later may be missing in an older file.)
+inline constexpr int kClassicTextCount = 175;
 // Stands for a text id that the current language file does not hold.
 inline constexpr std::string_view kMissingText = "-text-";
 // Code of every index outside the table; no such file normally exists.
@@ -85,8 +89,8 @@ struct LanguageLoadResult {
   // MissingLanguageFileText(file_name) with kMissingLanguageFileCaption and
   // closes the main window; until then every text reads "-text-".
   bool file_missing = false;
-  // The file exists but holds no texts: it cannot be read, or it has no
-  // text 0. A language in such a file cannot speak.
+  // The file exists but cannot speak: it cannot be read, or it lacks one of
+  // the texts 0 to kClassicTextCount - 1.
   bool file_damaged = false;
   std::string file_name;
 
