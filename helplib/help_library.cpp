@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "help_window.h"
-#include "engine/windows/help_binding.h"
+#include "engine/help/help_binding.h"
 
 #define PEXO_HELP_EXPORT extern "C" __attribute__((visibility("default")))
 

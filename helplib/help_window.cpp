@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 
 namespace pexo::help {
 namespace {

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "engine/windows/help_pages.h"
+#include "engine/help/help_pages.h"
 
 class QAction;
 

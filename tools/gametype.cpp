@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "engine/gametypes/gametype_source.h"
 
 namespace {

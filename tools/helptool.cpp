@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/windows/help_pages.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/help/help_pages.h"
 
 namespace {
 

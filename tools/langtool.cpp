@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "engine/language/ini_reader.h"
 #include "engine/language/language.h"
 

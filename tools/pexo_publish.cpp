@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "engine/update/publish.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/installer.h"
 #include "engine/update/update_paths.h"

@@ -11,8 +11,8 @@
 #include <exception>
 #include <thread>
 
-#include "engine/app/datetime.h"
-#include "engine/data/settings_store.h"
+#include "engine/base/datetime.h"
+#include "engine/formats/settings_store.h"
 #include "engine/update/update_check.h"
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
@@ -40,7 +40,7 @@ UpdaterWindow::UpdaterWindow(const Language& language)
     // No close button: the window goes when the work is done.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), language_(language) {
   setObjectName(QStringLiteral("Form_updater"));
-  setWindowTitle(Text(update::text::QuestionCaption));
+  setWindowTitle(Text(text_id::update::QuestionCaption));
   setFont(ui::PixelFont(13));
   setFixedSize(kWidth, kMargin + kStepHeight + 6 + kBarHeight + kMargin);
 
@@ -69,15 +69,15 @@ void UpdaterWindow::ShowStep(update::UpdateStep step, const std::string& name, s
                              std::uint64_t total) {
   QString text;
   switch (step) {
-    case update::UpdateStep::Waiting: text = Text(update::text::UpdaterWaiting); break;
+    case update::UpdateStep::Waiting: text = Text(text_id::update::UpdaterWaiting); break;
     case update::UpdateStep::Downloading: {
       // A name too long for a line loses its middle.
       const QString shown = step_->fontMetrics().elidedText(ui::ToQString(name), Qt::ElideMiddle, step_->width());
-      text = ui::ToQString(FillPlaceholders(ui::ToStdString(Text(update::text::UpdaterDownloading)),
+      text = ui::ToQString(FillPlaceholders(ui::ToStdString(Text(text_id::update::UpdaterDownloading)),
                                             {ui::ToStdString(shown)}));
       break;
     }
-    case update::UpdateStep::Installing: text = Text(update::text::UpdaterInstalling); break;
+    case update::UpdateStep::Installing: text = Text(text_id::update::UpdaterInstalling); break;
   }
   if (step_->text() != text) step_->setText(text);
   // Without a total the bar shows that the work goes on.

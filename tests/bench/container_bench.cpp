@@ -1,7 +1,7 @@
 // Reading one definition file: decipher, check, inflate, copy the record.
 #include <benchmark/benchmark.h>
 
-#include "engine/data/definition_container.h"
+#include "engine/formats/definition_container.h"
 
 namespace {
 

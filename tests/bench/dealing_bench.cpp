@@ -11,10 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/aids.h"
-#include "engine/core/dealing.h"
-#include "engine/core/latin_square.h"
-#include "engine/data/square_register.h"
+#include "engine/board/aids.h"
+#include "engine/board/dealing.h"
+#include "engine/game/new_puzzle.h"
+#include "engine/board/latin_square.h"
+#include "engine/formats/square_register.h"
 
 namespace {
 

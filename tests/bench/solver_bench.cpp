@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/dealing.h"
-#include "engine/data/square_register.h"
+#include "engine/board/dealing.h"
+#include "engine/formats/square_register.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/solver/deductions.h"
-#include "engine/solver/single_solution.h"
+#include "engine/game/new_puzzle.h"
 #include "engine/solver/solver.h"
 
 namespace {

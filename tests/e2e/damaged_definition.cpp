@@ -4,9 +4,9 @@
 //   damaged_definition <file>
 #include <cstdio>
 
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 
 using namespace pexo;
 

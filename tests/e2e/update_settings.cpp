@@ -4,8 +4,8 @@
 //   update_settings <DAT/nastavenia.dat>
 #include <cstdio>
 
-#include "engine/app/datetime.h"
-#include "engine/data/settings_store.h"
+#include "engine/base/datetime.h"
+#include "engine/formats/settings_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/datetime.h"
-#include "engine/data/game_state.h"
-#include "engine/data/settings_store.h"
+#include "engine/base/datetime.h"
+#include "engine/formats/game_state.h"
+#include "engine/formats/settings_store.h"
 
 using namespace pexo;
 

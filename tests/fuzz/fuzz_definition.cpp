@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
 #include "engine/gametypes/game_definition.h"

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/clock.h"
-#include "engine/core/game.h"
-#include "engine/data/square_register.h"
+#include "engine/base/clock.h"
+#include "engine/game/game.h"
+#include "engine/formats/square_register.h"
 #include "fuzz_support.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/gametypes/gametype_source.h"

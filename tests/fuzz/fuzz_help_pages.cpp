@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "engine/windows/help_pages.h"
+#include "engine/help/help_pages.h"
 
 using namespace pexo;
 

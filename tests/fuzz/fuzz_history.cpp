@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/text_codec.h"
-#include "engine/data/history.h"
+#include "engine/base/text_codec.h"
+#include "engine/formats/history.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "fuzz_support.h"
 #include "engine/update/manifest.h"
 #include "engine/update/update_paths.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/data/marks_file.h"
+#include "engine/formats/marks_file.h"
 #include "fuzz_game.h"
 
 using namespace pexo;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 #include "fuzz_support.h"
 #include "engine/update/rich_text.h"
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/datetime.h"
-#include "engine/app/text_codec.h"
-#include "engine/data/settings_store.h"
-#include "engine/data/streams.h"
-#include "engine/data/supra_ini.h"
+#include "engine/base/datetime.h"
+#include "engine/base/text_codec.h"
+#include "engine/formats/settings_store.h"
+#include "engine/base/streams.h"
+#include "engine/formats/supra_ini.h"
 #include "fuzz_support.h"
 
 using namespace pexo;

@@ -8,11 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/app/global.h"
-#include "engine/core/dealing.h"
-#include "engine/core/latin_square.h"
-#include "engine/data/square_register.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/board/dealing.h"
+#include "engine/game/new_puzzle.h"
+#include "engine/board/latin_square.h"
+#include "engine/formats/square_register.h"
+#include "engine/base/streams.h"
 #include "fuzz_support.h"
 
 using namespace pexo;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PEXO_FUZZ_CHECK(again.LatinSquareCount() == squares.LatinSquareCount());
 
   Random random(static_cast<std::uint32_t>(size));
-  const std::optional<Grid> square = DrawNewSquare(squares, random);
+  const std::optional<Grid> square = DrawNewSquare(DealtBeforeIn(squares), random);
   if (square) {
     PEXO_FUZZ_CHECK(IsLatinSquare(*square));
     PEXO_FUZZ_CHECK(!squares.Contains(*square));

@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/record_io.h"
-#include "engine/data/streams.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/base/record_io.h"
+#include "engine/base/streams.h"
 #include "../unit/test_support.h"
 
 namespace pexo::fuzz {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 #include "fuzz_support.h"
 #include "engine/update/manifest.h"
 #include "engine/update/update_paths.h"

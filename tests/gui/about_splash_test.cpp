@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "ui/windows/about_f.h"
 #include "ui/windows/splash_f.h"
 #include "ui/windows/web_page.h"

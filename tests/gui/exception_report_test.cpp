@@ -16,9 +16,9 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/app/clock.h"
+#include "engine/base/clock.h"
 #include "ui/app/handler_guard.h"
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "ui/errors/exc_f.h"
 #include "ui/errors/exception_handler.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/definition_container.h"
+#include "engine/formats/definition_container.h"
 #include "engine/gametypes/game_definition.h"
 
 namespace pexo::test {

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/data/file_io.h"
-#include "engine/data/settings_store.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/settings_store.h"
 #include "ui/data/konfiguracia_f.h"
 #include "ui/windows/help_library.h"
-#include "engine/windows/help_pages.h"
+#include "engine/help/help_pages.h"
 
 using namespace pexo;
 using namespace pexo::ui;

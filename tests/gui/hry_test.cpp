@@ -16,9 +16,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "engine/app/datetime.h"
-#include "engine/data/file_io.h"
-#include "engine/data/history.h"
+#include "engine/base/datetime.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/history.h"
 #include "engine/language/language.h"
 #include "ui/data/hry_f.h"
 #include "ui/language/translate_window.h"

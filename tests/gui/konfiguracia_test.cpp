@@ -13,11 +13,11 @@
 #include <QTest>
 #include <memory>
 
-#include "engine/app/datetime.h"
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
+#include "engine/base/datetime.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
 #include "ui/data/konfiguracia_f.h"
-#include "engine/data/settings_store.h"
+#include "engine/formats/settings_store.h"
 
 using pexo::DateTime;
 using pexo::ui::TForm_konfiguracia;

@@ -13,7 +13,7 @@
 
 #include "ui/app/app_context.h"
 #include "ui/core/main_f.h"
-#include "engine/data/square_register.h"
+#include "engine/formats/square_register.h"
 #include "engine/language/language.h"
 #include "ui/language/translate_window.h"
 #include "engine/language/accelerators.h"

@@ -12,10 +12,10 @@
 #include <QtTest>
 #include <fstream>
 
-#include "engine/app/termination.h"
+#include "engine/base/termination.h"
 #include "ui/app/program.h"
 #include "ui/core/main_f.h"
-#include "engine/data/settings_store.h"
+#include "engine/formats/settings_store.h"
 #include "gui_support.h"
 #include "ui/update/nova_verzia_f.h"
 #include "engine/update/publish.h"
@@ -212,8 +212,8 @@ class NovaVerziaTest : public QObject {
       bool ending = false;
     };
     WebServer server(options.serverFolder);
-    for (const Case& c : {Case{server.Address(), update::text::NotSigned},
-                          Case{"http://127.0.0.1:1/pexo-oxep/upd/", update::text::ServerUnreachable},
+    for (const Case& c : {Case{server.Address(), text_id::update::NotSigned},
+                          Case{"http://127.0.0.1:1/pexo-oxep/upd/", text_id::update::ServerUnreachable},
                           Case{server.Address(), 0, true}}) {
       qputenv("PEXO_UPDATE_URL", QByteArray::fromStdString(c.address));
       std::vector<ShownMessage> shown;

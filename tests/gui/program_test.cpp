@@ -11,7 +11,7 @@
 
 #include "ui/app/program.h"
 #include "ui/core/main_f.h"
-#include "engine/data/history.h"
+#include "engine/formats/history.h"
 #include "ui/data/konfiguracia_f.h"
 #include "gui_support.h"
 

@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 #include "engine/language/language.h"
 #include "ui/language/qt_translations.h"
 #include "ui/language/translate_window.h"

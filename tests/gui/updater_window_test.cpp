@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "../../updater/updater_window.cpp"
-#include "engine/data/settings_store.h"
+#include "engine/formats/settings_store.h"
 
 using namespace pexo;
 using namespace pexo::updater;

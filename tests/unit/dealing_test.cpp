@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/aids.h"
-#include "engine/core/dealing.h"
-#include "engine/core/latin_square.h"
-#include "engine/core/reveal.h"
-#include "engine/data/square_register.h"
+#include "engine/board/aids.h"
+#include "engine/board/dealing.h"
+#include "engine/game/new_puzzle.h"
+#include "engine/board/latin_square.h"
+#include "engine/board/reveal.h"
+#include "engine/formats/square_register.h"
 
 namespace pexo {
 namespace {
@@ -332,7 +333,7 @@ TEST(MakePuzzle, NearlyFullRegisterDealsTheLastNewSquaresThenRepeatsWithoutGrowi
   for (int n = 0; n < 3; ++n) dealt.insert(SquareRegister::KeyOf(MakePuzzle(CageRules(), 5, true, squares, random).board.solution));
   EXPECT_EQ(dealt, expected);
   EXPECT_EQ(squares.LatinSquareCount(), kLatinSquareCount);
-  EXPECT_EQ(DrawNewSquare(squares, random), std::nullopt);
+  EXPECT_EQ(DrawNewSquare(DealtBeforeIn(squares), random), std::nullopt);
 
   // Full: dealing still ends, with a valid puzzle, and the register stays.
   for (int n = 0; n < 3; ++n) {
@@ -362,7 +363,7 @@ TEST(DrawNewSquare, IgnoresRegisterLinesThatAreNoSquare) {
   squares.AddKey("");
   EXPECT_EQ(squares.LatinSquareCount(), 1u);
   for (int n = 0; n < 100; ++n) {
-    const auto square = DrawNewSquare(squares, random);
+    const auto square = DrawNewSquare(DealtBeforeIn(squares), random);
     ASSERT_TRUE(square.has_value());
     ASSERT_FALSE(squares.Contains(*square));
   }

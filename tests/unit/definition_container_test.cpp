@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/global.h"
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "test_support.h"
 
 namespace pexo {

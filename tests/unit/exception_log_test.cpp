@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "engine/app/clock.h"
+#include "engine/base/clock.h"
 #include "engine/errors/exception_log.h"
 #include "test_support.h"
 

@@ -8,8 +8,8 @@
 
 #include <stdexcept>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
 #include "engine/errors/exception_log.h"
 #include "engine/errors/exception_report.h"
 #include "engine/errors/stack_trace.h"

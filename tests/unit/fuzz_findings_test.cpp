@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/aids.h"
-#include "engine/core/dealing.h"
+#include "engine/board/aids.h"
+#include "engine/board/dealing.h"
 
 namespace pexo {
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/data/definition_container.h"
-#include "engine/data/record_io.h"
-#include "engine/data/streams.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/record_io.h"
+#include "engine/base/streams.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/gametypes/game_definition.h"
 #include "test_support.h"

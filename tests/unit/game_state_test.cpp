@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/app/datetime.h"
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/game_state.h"
-#include "engine/data/history.h"
-#include "engine/data/record_io.h"
+#include "engine/base/datetime.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/game_state.h"
+#include "engine/formats/history.h"
+#include "engine/base/record_io.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "engine/core/game.h"
-#include "engine/core/latin_square.h"
+#include "engine/game/game.h"
+#include "engine/board/latin_square.h"
 #include "engine/solver/solver.h"
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/marks_file.h"
-#include "engine/data/square_register.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/marks_file.h"
+#include "engine/formats/square_register.h"
 #include "test_support.h"
 
 namespace pexo {

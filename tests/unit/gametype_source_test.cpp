@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/definition_container.h"
+#include "engine/formats/definition_container.h"
 #include "engine/gametypes/gametype_source.h"
 #include "test_support.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/app/global.h"
-#include "engine/core/board.h"
+#include "engine/base/global.h"
+#include "engine/board/board.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/gametypes/gametype_source.h"
 #include "shipped_types.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/datetime.h"
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
-#include "engine/data/record_io.h"
+#include "engine/base/datetime.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/record_io.h"
 
 namespace pexo {
 namespace {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "engine/language/language.h"
 #include "test_support.h"
-#include "engine/windows/help_pages.h"
+#include "engine/help/help_pages.h"
 
 namespace pexo {
 namespace {

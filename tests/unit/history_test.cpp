@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/app/datetime.h"
-#include "engine/core/game.h"
-#include "engine/data/file_io.h"
-#include "engine/data/history.h"
-#include "engine/data/record_io.h"
+#include "engine/base/datetime.h"
+#include "engine/game/game.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/history.h"
+#include "engine/base/record_io.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/app/text_codec.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "engine/language/ini_reader.h"
 #include "engine/language/language.h"
 #include "engine/language/accelerators.h"

@@ -1,7 +1,7 @@
 // The pencil marks kept beside a saved game.
 #include <gtest/gtest.h>
 
-#include "engine/data/marks_file.h"
+#include "engine/formats/marks_file.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/datetime.h"
-#include "engine/data/definition_container.h"
-#include "engine/data/file_io.h"
-#include "engine/data/game_state.h"
-#include "engine/data/history.h"
-#include "engine/data/marks_file.h"
-#include "engine/data/settings_store.h"
-#include "engine/data/square_register.h"
+#include "engine/base/datetime.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/game_state.h"
+#include "engine/formats/history.h"
+#include "engine/formats/marks_file.h"
+#include "engine/formats/settings_store.h"
+#include "engine/formats/square_register.h"
 #include "engine/errors/exception_log.h"
 #include "engine/language/ini_reader.h"
-#include "engine/windows/help_pages.h"
+#include "engine/help/help_pages.h"
 #include "test_support.h"
 
 namespace pexo {

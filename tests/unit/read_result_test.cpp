@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/data/file_io.h"
-#include "engine/data/history.h"
-#include "engine/data/square_register.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/history.h"
+#include "engine/formats/square_register.h"
 #include "engine/gametypes/game_definition.h"
 #include "test_support.h"
 

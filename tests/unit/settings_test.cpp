@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "engine/app/datetime.h"
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/settings_store.h"
-#include "engine/data/streams.h"
-#include "engine/data/supra_ini.h"
+#include "engine/base/datetime.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/settings_store.h"
+#include "engine/base/streams.h"
+#include "engine/formats/supra_ini.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/app/single_instance.h"
+#include "engine/instance/single_instance.h"
 #include "test_support.h"
 
 namespace pexo {

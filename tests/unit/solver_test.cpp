@@ -10,16 +10,16 @@
 #include <set>
 #include <string>
 
-#include "engine/core/dealing.h"
-#include "engine/core/latin_square.h"
-#include "engine/data/square_register.h"
+#include "engine/board/dealing.h"
+#include "engine/board/latin_square.h"
+#include "engine/formats/square_register.h"
 #include "engine/gametypes/game_definition.h"
 #include "shipped_types.h"
 #include "engine/language/ini_reader.h"
 #include "engine/language/language.h"
 #include "engine/solver/deductions.h"
 #include "engine/solver/hint_text.h"
-#include "engine/solver/single_solution.h"
+#include "engine/game/new_puzzle.h"
 #include "engine/solver/solver.h"
 
 namespace pexo {

@@ -5,10 +5,10 @@
 #include <numeric>
 #include <string>
 
-#include "engine/core/latin_square.h"
-#include "engine/data/file_io.h"
-#include "engine/data/square_register.h"
-#include "engine/data/streams.h"
+#include "engine/board/latin_square.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/square_register.h"
+#include "engine/base/streams.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <random>
 
-#include "engine/data/streams.h"
+#include "engine/base/streams.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "engine/app/text_codec.h"
-#include "engine/data/definition_container.h"
-#include "engine/data/record_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/text_codec.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/record_io.h"
+#include "engine/base/streams.h"
 
 namespace pexo::test {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 #include "test_support.h"
 
 namespace pexo {

@@ -8,11 +8,11 @@
 #include <atomic>
 #include <map>
 
-#include "engine/app/datetime.h"
-#include "engine/app/global.h"
-#include "engine/app/termination.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/datetime.h"
+#include "engine/base/global.h"
+#include "engine/base/termination.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "test_support.h"
 #include "web_server.h"
 #include "engine/update/download.h"

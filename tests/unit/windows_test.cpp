@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "engine/language/language.h"
 #include "engine/language/language_menu.h"
 #include "test_support.h"
-#include "engine/windows/help_binding.h"
-#include "engine/windows/splash.h"
-#include "engine/windows/version.h"
+#include "engine/help/help_binding.h"
+#include "engine/update/download_progress.h"
+#include "engine/base/version.h"
 
 namespace pexo {
 namespace {

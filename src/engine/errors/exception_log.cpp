@@ -6,8 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
 
 namespace pexo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/datetime.h"
+#include "engine/base/datetime.h"
 
 namespace pexo {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/datetime.h"
+#include "engine/base/datetime.h"
 #include "engine/errors/stack_trace.h"
 
 namespace pexo {
@@ -38,9 +38,6 @@ struct ReportedError {
 // Names the error held by `error` (its type, message and the address it was
 // thrown from) and finds its recorded stack.
 ReportedError DescribeError(std::exception_ptr error);
-
-// Language text of the mail subject of a report.
-inline constexpr int kMailSubjectTextId = 101;
 
 struct DisplayInfo {
   int width = 0, height = 0, bitsPerPixel = 0;

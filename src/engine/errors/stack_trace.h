@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/datetime.h"
+#include "engine/base/datetime.h"
 
 namespace pexo {
 

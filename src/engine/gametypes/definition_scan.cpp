@@ -1,7 +1,7 @@
 #include "engine/gametypes/definition_scan.h"
 
-#include "engine/app/global.h"
-#include "engine/data/definition_container.h"
+#include "engine/base/global.h"
+#include "engine/formats/definition_container.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,9 +1,9 @@
 #include "engine/gametypes/game_definition.h"
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/record_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/base/record_io.h"
+#include "engine/base/streams.h"
 
 namespace pexo {
 

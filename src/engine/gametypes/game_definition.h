@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/puzzle_rules.h"
-#include "engine/data/definition_container.h"
-#include "engine/data/read_result.h"
+#include "engine/board/puzzle_rules.h"
+#include "engine/formats/definition_container.h"
+#include "engine/base/read_result.h"
 
 namespace pexo {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
-#include "engine/core/board.h"
-#include "engine/core/reveal.h"
-#include "engine/data/file_io.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
+#include "engine/board/board.h"
+#include "engine/board/reveal.h"
+#include "engine/base/file_io.h"
 
 namespace pexo {
 

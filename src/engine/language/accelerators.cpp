@@ -4,8 +4,8 @@
 #include <optional>
 #include <set>
 
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
 
 namespace pexo {
 namespace {

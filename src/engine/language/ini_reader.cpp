@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "engine/app/text_codec.h"
-#include "engine/data/file_io.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/file_io.h"
 
 namespace pexo {
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/streams.h"
 
 namespace pexo {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/record_io.h"
+#include "engine/base/record_io.h"
 #include "engine/language/ini_reader.h"
 
 namespace pexo {

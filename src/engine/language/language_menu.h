@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "engine/language/language.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo {
 
 // Tag of a language item: this base plus the language index.
 inline constexpr int kLanguageItemTagBase = 1000;
-
-namespace text_id {
-inline constexpr int LanguageUnsigned = 157, LanguageUnsignedCaption = 158;
-inline constexpr int LanguageChanged = 159, LanguageChangedCaption = 160;
-}  // namespace text_id
 
 struct LanguageMenuItem {
   int index = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/board.h"
+#include "engine/board/board.h"
 #include "engine/solver/solver.h"
 
 namespace pexo::solver {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game.h"
+#include "engine/language/text_ids.h"
 #include "engine/solver/deductions.h"
 #include "engine/solver/solver.h"
 

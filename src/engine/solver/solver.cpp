@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/app/global.h"
-#include "engine/core/aids.h"
-#include "engine/core/latin_square.h"
+#include "engine/base/global.h"
+#include "engine/board/aids.h"
+#include "engine/board/latin_square.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/solver/group_assignments.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/board.h"
-#include "engine/core/dealing.h"
-#include "engine/core/puzzle_rules.h"
+#include "engine/board/board.h"
+#include "engine/board/dealing.h"
+#include "engine/board/puzzle_rules.h"
 
 namespace pexo::solver {
 

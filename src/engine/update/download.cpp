@@ -8,9 +8,9 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/app/shared_library.h"
-#include "engine/app/termination.h"
-#include "engine/data/file_io.h"
+#include "engine/base/shared_library.h"
+#include "engine/base/termination.h"
+#include "engine/base/file_io.h"
 
 namespace pexo::update {
 namespace {

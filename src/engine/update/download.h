@@ -44,7 +44,7 @@ class DownloadError : public std::runtime_error {
 // download leaves no target (and never half of one). Throws DownloadError
 // on any failure: no connection, an http error status, a time-out, more
 // than the size limit, or fewer or more bytes than announced; and at once
-// when the program is asked to end (engine/app/termination.h).
+// when the program is asked to end (engine/base/termination.h).
 void DownloadFile(const std::string& address, const std::filesystem::path& target,
                   const DownloadProgress& progress = {}, const DownloadLimits& limits = {});
 

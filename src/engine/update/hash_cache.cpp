@@ -4,9 +4,9 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "engine/update/update_paths.h"
 
 namespace pexo::update {

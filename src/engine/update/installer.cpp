@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
 #include "engine/language/ini_reader.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/manifest.h"
 #include "engine/update/update_check.h"
-#include "engine/data/streams.h"
+#include "engine/base/streams.h"
 #include "engine/update/update_paths.h"
 #include "engine/update/zip_archive.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo::update {
 namespace fs = std::filesystem;
@@ -222,14 +223,14 @@ UpdateOutcome OutcomeOf(UpdateFailure::Reason reason) {
 
 int UpdateOutcomeText(UpdateOutcome outcome) {
   switch (outcome) {
-    case UpdateOutcome::Installed: return text::OutcomeInstalled;
-    case UpdateOutcome::DownloadFailed: return text::OutcomeDownloadFailed;
-    case UpdateOutcome::HashDiffered: return text::OutcomeHashDiffered;
-    case UpdateOutcome::SignatureRefused: return text::OutcomeSignatureRefused;
-    case UpdateOutcome::InstallFailed: return text::OutcomeInstallFailed;
+    case UpdateOutcome::Installed: return text_id::update::OutcomeInstalled;
+    case UpdateOutcome::DownloadFailed: return text_id::update::OutcomeDownloadFailed;
+    case UpdateOutcome::HashDiffered: return text_id::update::OutcomeHashDiffered;
+    case UpdateOutcome::SignatureRefused: return text_id::update::OutcomeSignatureRefused;
+    case UpdateOutcome::InstallFailed: return text_id::update::OutcomeInstallFailed;
     case UpdateOutcome::GameStillRunning: break;
   }
-  return text::OutcomeGameStillRunning;
+  return text_id::update::OutcomeGameStillRunning;
 }
 
 void WriteUpdateOutcome(const fs::path& programFolder, UpdateOutcome outcome) {

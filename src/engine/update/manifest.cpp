@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/update_paths.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/datetime.h"
-#include "engine/data/record_io.h"
+#include "engine/base/datetime.h"
+#include "engine/base/record_io.h"
 #include "engine/language/ini_reader.h"
 
 namespace pexo::update {

@@ -4,9 +4,9 @@
 #include <map>
 #include <system_error>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/manifest.h"
 #include "engine/update/rich_text.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/datetime.h"
+#include "engine/base/datetime.h"
 #include "engine/update/signature.h"
 
 namespace pexo::update {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/app/global.h"
-#include "engine/app/text_codec.h"
+#include "engine/base/global.h"
+#include "engine/base/text_codec.h"
 
 namespace pexo::update {
 namespace {

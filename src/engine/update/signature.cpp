@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/app/global.h"
-#include "engine/app/shared_library.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/shared_library.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 
 namespace pexo::update {
 namespace {

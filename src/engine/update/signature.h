@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/record_io.h"
+#include "engine/base/record_io.h"
 
 namespace pexo::update {
 

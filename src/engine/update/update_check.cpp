@@ -4,9 +4,9 @@
 #include <future>
 #include <system_error>
 
-#include "engine/app/global.h"
-#include "engine/data/file_io.h"
-#include "engine/data/streams.h"
+#include "engine/base/global.h"
+#include "engine/base/file_io.h"
+#include "engine/base/streams.h"
 #include "engine/update/update_paths.h"
 #include "engine/update/zip_archive.h"
 
@@ -62,7 +62,7 @@ ManifestCheck FetchManifest(const UpdateSource& source, const std::vector<std::s
   const std::filesystem::path list = tmp / kUpdateList;
   Remove(archive);
   Remove(manifest);
-  Status(view, texts(text::FetchingManifest) + "\r ");
+  Status(view, texts(text_id::update::FetchingManifest) + "\r ");
   try {
     DownloadFile(source.baseAddress + std::string(kManifestArchive), archive, view.progress, source.limits);
   } catch (const DownloadError&) {
@@ -120,7 +120,7 @@ std::optional<std::string> FetchChangeNotes(const UpdateSource& source, const Te
   const std::filesystem::path archive = tmp / kNotesArchive, notes = tmp / kNotesEntry;
   Remove(notes);
   Remove(archive);
-  Status(view, texts(text::FetchingNotes) + "\r ");
+  Status(view, texts(text_id::update::FetchingNotes) + "\r ");
   Call(view.showSplash);
   try {
     DownloadFile(source.baseAddress + std::string(kNotesArchive), archive, view.progress, source.limits);
@@ -149,9 +149,9 @@ UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFi
   const std::filesystem::path archive = tmp / kUpdaterArchive, updater = tmp / kUpdaterEntry;
   Remove(archive);
   const std::string ending = " " + std::string(kUpdaterEntry) + "...\r ";
-  Status(view, texts(text::Preparing) + ending);
+  Status(view, texts(text_id::update::Preparing) + ending);
   Call(view.showSplash);
-  Status(view, texts(text::Downloading) + ending);
+  Status(view, texts(text_id::update::Downloading) + ending);
   try {
     DownloadFile(source.baseAddress + std::string(kUpdaterArchive), archive, view.progress, source.limits);
   } catch (const DownloadError& error) {
@@ -197,10 +197,10 @@ UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFi
 std::string UpdaterFetchMessage(const UpdaterFetch& fetch, const Texts& texts) {
   const std::string name(kUpdaterEntry);
   if (fetch.result == UpdaterFetch::Result::Incomplete)
-    return Replace(texts(text::NotComplete), "#1", name) + "\r" + texts(text::ReceivedAnnounced) + " " +
+    return Replace(texts(text_id::update::NotComplete), "#1", name) + "\r" + texts(text_id::update::ReceivedAnnounced) + " " +
            std::to_string(fetch.received) + " B / " + std::to_string(fetch.announced) + " B.\r" +
-           texts(text::TryLater);
-  return Replace(texts(text::NotFetched), "#1", name) + "\r" + texts(text::CannotFinish);
+           texts(text_id::update::TryLater);
+  return Replace(texts(text_id::update::NotFetched), "#1", name) + "\r" + texts(text_id::update::CannotFinish);
 }
 
 }  // namespace pexo::update

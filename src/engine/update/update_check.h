@@ -10,44 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/datetime.h"
+#include "engine/base/datetime.h"
 #include "engine/update/download.h"
 #include "engine/update/manifest.h"
 #include "engine/update/signature.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo::update {
-
-// Language texts of the check.
-namespace text {
-inline constexpr int Caption = 58;
-inline constexpr int ReceivedAnnounced = 110;
-inline constexpr int TryLater = 111;
-inline constexpr int CannotFinish = 113;
-inline constexpr int FetchingNotes = 114;
-inline constexpr int NotesUnavailable = 115;
-inline constexpr int Preparing = 116;
-inline constexpr int Downloading = 117;
-inline constexpr int NotComplete = 118;
-inline constexpr int FetchingManifest = 119;
-inline constexpr int NotFetched = 120;
-inline constexpr int Checking = 122;
-inline constexpr int ServerUnavailable = 123;
-inline constexpr int UpToDate = 124;
-inline constexpr int ListMissing = 125;
-inline constexpr int Question = 126;
-inline constexpr int QuestionCaption = 127;
-inline constexpr int UpdaterNotStarted = 128;
-inline constexpr int ErrorCaption = 129;
-// The update's signature is missing, damaged or not the publisher's.
-inline constexpr int NotSigned = 223;
-// What the updater did, shown once at the next start (caption 127).
-inline constexpr int OutcomeInstalled = 224, OutcomeDownloadFailed = 225, OutcomeHashDiffered = 226;
-inline constexpr int OutcomeSignatureRefused = 227, OutcomeInstallFailed = 228, OutcomeGameStillRunning = 229;
-// The updater's own window.
-inline constexpr int UpdaterWaiting = 230, UpdaterDownloading = 231, UpdaterInstalling = 232;
-// A check from the menu that finds nothing new or no server (caption 127).
-inline constexpr int NothingNew = 233, ServerUnreachable = 234;
-}  // namespace text
 
 // How a check shows itself: the splash window's status line (the view lets
 // the window repaint after each change), hiding and showing it, and the

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 
 namespace pexo::update {
 namespace {

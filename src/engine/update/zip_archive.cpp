@@ -5,9 +5,9 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 #include "engine/update/update_paths.h"
-#include "engine/app/shared_library.h"
+#include "engine/base/shared_library.h"
 
 namespace pexo::update {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/record_io.h"
+#include "engine/base/record_io.h"
 
 namespace pexo::update {
 

@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "ui/app/qt_text.h"
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 
 namespace pexo::ui {
 

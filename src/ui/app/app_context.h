@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/clock.h"
-#include "engine/app/global.h"
-#include "engine/core/game.h"
+#include "engine/base/clock.h"
+#include "engine/base/global.h"
+#include "engine/game/game.h"
 
 class QWidget;
 

@@ -7,11 +7,11 @@
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
 #include "ui/app/program.h"
-#include "engine/app/global.h"
-#include "engine/app/termination.h"
+#include "engine/base/global.h"
+#include "engine/base/termination.h"
 #include "ui/app/start_up.h"
 #include "ui/app/termination_signals.h"
-#include "engine/app/text_codec.h"
+#include "engine/base/text_codec.h"
 #include "ui/errors/exception_handler.h"
 
 using namespace pexo;

@@ -6,8 +6,8 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
 #include "ui/core/main_f.h"
-#include "engine/data/file_io.h"
-#include "engine/data/history.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/history.h"
 #include "ui/data/hry_f.h"
 #include "ui/data/konfiguracia_f.h"
 #include "ui/language/qt_translations.h"
@@ -165,7 +165,7 @@ void Program::AfterShow() {
   // What the updater did, said once.
   if (const std::optional<update::UpdateOutcome> outcome = update::TakeUpdateOutcome(folder_)) {
     QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
-                    ToQString(Text(update::text::QuestionCaption)), ToQString(Text(update::UpdateOutcomeText(*outcome))),
+                    ToQString(Text(text_id::update::QuestionCaption)), ToQString(Text(update::UpdateOutcomeText(*outcome))),
                     QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("UpdateOutcome"));
     box.exec();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/app/app_context.h"
-#include "engine/data/square_register.h"
+#include "engine/formats/square_register.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/language/language.h"
 

@@ -9,8 +9,8 @@
 
 #include "ui/app/app_context.h"
 #include "ui/app/qt_text.h"
-#include "engine/app/global.h"
-#include "engine/app/termination.h"
+#include "engine/base/global.h"
+#include "engine/base/termination.h"
 #include "ui/app/program.h"
 #include "ui/app/x11_window.h"
 #include "ui/core/main_f.h"

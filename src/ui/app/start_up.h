@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/clock.h"
-#include "engine/app/single_instance.h"
+#include "engine/base/clock.h"
+#include "engine/instance/single_instance.h"
 
 namespace pexo::ui {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "engine/app/termination.h"
+#include "engine/base/termination.h"
 
 namespace pexo::ui {
 namespace {

@@ -1,6 +1,6 @@
 // A desktop logging out (SIGTERM), Ctrl+C in a terminal (SIGINT) and a
 // closed terminal (SIGHUP) end the program in order, without questions: the
-// signal handler only records the request (engine/app/termination.h) and
+// signal handler only records the request (engine/base/termination.h) and
 // writes to a pipe, and the event loop, reading it, ends itself, so the
 // settings and the register are written as at a normal end. What must be
 // kept before that (the recovery copy of a game in progress) is kept first.

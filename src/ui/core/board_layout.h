@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "engine/core/board.h"
+#include "engine/board/board.h"
 #include "engine/gametypes/game_definition.h"
 
 class QLineEdit;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/app/app_context.h"
-#include "engine/core/game.h"
+#include "engine/game/game.h"
 #include "engine/gametypes/definition_scan.h"
 
 class QAction;

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/board.h"
+#include "engine/board/board.h"
 
 class QLineEdit;
 

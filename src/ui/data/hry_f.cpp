@@ -22,6 +22,7 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo::ui {
 namespace {
@@ -33,8 +34,6 @@ constexpr int kClientWidth = 790, kClientHeight = 363;
 constexpr std::array<int, kHistoryColumnCount> kColumnWidths = {130, 120, 130, 90, 130, 170};
 constexpr std::array<const char*, kHistoryColumnCount> kColumnCaptions = {
     "Nazov hry~133", "meno hraca~134", "Datum a cas~135", "Cas trvania~136", "Pocet chyb~137", "Pomoc~219"};
-constexpr int kFilterCaptionId = 141;
-constexpr int kReadingCaptionId = 142;
 constexpr int kHelpTopic = 7;
 
 // The hourglass while the history file is read; restored however the reading ends.
@@ -225,13 +224,13 @@ void TForm_hry::Button1Click() {
   if (gameName.empty()) return;
   std::optional<std::vector<HistoryRecord>> records;
   {
-    Button1->setText(text(kReadingCaptionId, "Filtrujem..."));
+    Button1->setText(text(text_id::HistoryFiltering, "Filtrujem..."));
     Button1->repaint();
     // The caption comes back also when reading fails and the error goes on
     // to the error report.
     struct RestoreCaption {
       TForm_hry* form;
-      ~RestoreCaption() { form->Button1->setText(form->text(kFilterCaptionId, "Filtruj!")); }
+      ~RestoreCaption() { form->Button1->setText(form->text(text_id::HistoryFilter, "Filtruj!")); }
     } restore{this};
     BusyCursor busy;
     records = ReadHistory(historyPath_);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/history.h"
+#include "engine/formats/history.h"
 
 class QComboBox;
 class QFrame;

@@ -16,7 +16,7 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
-#include "engine/data/file_io.h"
+#include "engine/base/file_io.h"
 
 namespace pexo::ui {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/datetime.h"
-#include "engine/data/settings_store.h"
+#include "engine/base/datetime.h"
+#include "engine/formats/settings_store.h"
 
 class QCheckBox;
 class QLabel;

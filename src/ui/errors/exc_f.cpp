@@ -18,12 +18,13 @@
 #include <stdexcept>
 
 #include "ui/app/app_context.h"
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "ui/app/dialog_folder.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/exception_handler.h"
 #include "engine/errors/exception_log.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo::ui {
 namespace {
@@ -394,7 +395,7 @@ void TForm_exc::SaveBtnClick() {
 
 void TForm_exc::SendBtnClick() {
   const TextLookup& texts = ReportSetup().texts;
-  const QString subject = ToQString(texts ? texts(kMailSubjectTextId) : std::string("-text-"));
+  const QString subject = ToQString(texts ? texts(text_id::MailSubject) : std::string("-text-"));
   ActiveWindowKeeper keeper;
   // xdg-email opens the desktop's mail client with the message prepared; the
   // user sends it from there.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/exc_f.h"
 #include "engine/errors/exception_report.h"

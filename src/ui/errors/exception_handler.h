@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/clock.h"
-#include "engine/core/game.h"
+#include "engine/base/clock.h"
+#include "engine/game/game.h"
 
 namespace pexo::ui {
 

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "engine/app/termination.h"
+#include "engine/base/termination.h"
 #include "ui/app/qt_text.h"
 #include "ui/update/nova_verzia_f.h"
 #include "engine/update/update_check.h"
@@ -113,7 +113,7 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   auto* splash = new TForm_splash(context_.texts, &main_);
   splash_ = splash;
   splash->URL_OnDownloadProgress(0, 0);
-  splash->setStatus(ToQString(texts(update::text::Checking)));
+  splash->setStatus(ToQString(texts(text_id::update::Checking)));
   splash->show();
   Pump();
   nv.ClearNotes();
@@ -133,14 +133,14 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   }
   if (!check.ok) {
     QApplication::restoreOverrideCursor();
-    view.setStatus(texts(check.updatesFound ? update::text::ServerUnavailable : update::text::UpToDate));
+    view.setStatus(texts(check.updatesFound ? text_id::update::ServerUnavailable : text_id::update::UpToDate));
     Wait250();
     if (fromMenu) {
       // The player asked: the answer stays until it is read.
       if (splash_) splash_->hide();
       QMessageBox box(check.updatesFound ? QMessageBox::Warning : QMessageBox::Information,
-                      ToQString(texts(update::text::QuestionCaption)),
-                      ToQString(texts(check.updatesFound ? update::text::ServerUnreachable : update::text::NothingNew)),
+                      ToQString(texts(text_id::update::QuestionCaption)),
+                      ToQString(texts(check.updatesFound ? text_id::update::ServerUnreachable : text_id::update::NothingNew)),
                       QMessageBox::Ok, &main_);
       box.setObjectName(QStringLiteral("UpdateCheckResult"));
       box.exec();
@@ -153,7 +153,7 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   std::error_code ec;
   if (!std::filesystem::exists(list, ec)) {
     QApplication::restoreOverrideCursor();
-    view.setStatus(texts(update::text::ListMissing));
+    view.setStatus(texts(text_id::update::ListMissing));
     Wait250();
     return;
   }
@@ -162,7 +162,7 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   if (const std::optional<std::string> notes = update::FetchChangeNotes(source, texts, view))
     nv.SetNotesRtf(*notes);
   else
-    nv.AddNotesLine(ToQString(texts(update::text::NotesUnavailable)));
+    nv.AddNotesLine(ToQString(texts(text_id::update::NotesUnavailable)));
   if (TerminationRequested()) {
     std::filesystem::remove(list, ec);
     return;
@@ -179,8 +179,8 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   update::WriteUpdateList(list, chosen);
   QApplication::restoreOverrideCursor();
 
-  const auto answer = QMessageBox(QMessageBox::Information, ToQString(texts(update::text::QuestionCaption)),
-                                  ToQString(texts(update::text::Question)), QMessageBox::Yes | QMessageBox::No,
+  const auto answer = QMessageBox(QMessageBox::Information, ToQString(texts(text_id::update::QuestionCaption)),
+                                  ToQString(texts(text_id::update::Question)), QMessageBox::Yes | QMessageBox::No,
                                   &main_)
                           .exec();
   if (answer != QMessageBox::Yes) {
@@ -198,8 +198,8 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
   if (std::filesystem::exists(tmp / update::kUpdaterEntry, ec) &&
       !startProgram(updater, {QString::number(r), QString::number(static_cast<qint64>(r) * constants::LaunchFactor)})) {
     finish();
-    QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
-                ToQString(texts(update::text::UpdaterNotStarted)), QMessageBox::Ok, &main_)
+    QMessageBox(QMessageBox::Critical, ToQString(texts(text_id::update::ErrorCaption)),
+                ToQString(texts(text_id::update::UpdaterNotStarted)), QMessageBox::Ok, &main_)
         .exec();
     return;
   }
@@ -209,8 +209,8 @@ void UpdateCheck::CheckForUpdates(bool fromMenu) {
 
 void UpdateCheck::showNotSigned() {
   const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
-  QMessageBox box(QMessageBox::Critical, ToQString(texts(update::text::ErrorCaption)),
-                  ToQString(texts(update::text::NotSigned)), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, ToQString(texts(text_id::update::ErrorCaption)),
+                  ToQString(texts(text_id::update::NotSigned)), QMessageBox::Ok,
                   splash_ && splash_->isVisible() ? static_cast<QWidget*>(splash_.data()) : &main_);
   box.setObjectName(QStringLiteral("UpdateNotSigned"));
   box.exec();
@@ -232,7 +232,7 @@ bool UpdateCheck::FetchUpdater(const update::FileHashes& signedFiles) {
   }
   if (fetch.result == update::UpdaterFetch::Result::Missing ||
       fetch.result == update::UpdaterFetch::Result::Incomplete) {
-    QMessageBox(QMessageBox::Critical, ToQString(texts(update::text::Caption)),
+    QMessageBox(QMessageBox::Critical, ToQString(texts(text_id::update::Caption)),
                 ToQString(update::UpdaterFetchMessage(fetch, texts)), QMessageBox::Ok, splash_ ? static_cast<QWidget*>(splash_.data()) : &main_)
         .exec();
     return false;

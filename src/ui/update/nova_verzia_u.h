@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ui/app/app_context.h"
-#include "engine/data/settings_store.h"
+#include "engine/formats/settings_store.h"
 #include "engine/update/download.h"
 #include "engine/update/update_check.h"
 

@@ -10,10 +10,10 @@
 
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
-#include "engine/windows/version.h"
+#include "engine/base/version.h"
 #include "ui/windows/web_page.h"
 
 namespace pexo::ui {

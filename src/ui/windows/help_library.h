@@ -6,8 +6,8 @@
 #include <QLibrary>
 #include <filesystem>
 
-#include "engine/data/settings_store.h"
-#include "engine/windows/help_binding.h"
+#include "engine/formats/settings_store.h"
+#include "engine/help/help_binding.h"
 
 namespace pexo::ui {
 

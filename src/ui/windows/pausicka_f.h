@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "engine/app/clock.h"
-#include "engine/core/game.h"
+#include "engine/base/clock.h"
+#include "engine/game/game.h"
 
 class QLabel;
 class QTimer;

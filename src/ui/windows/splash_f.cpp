@@ -13,7 +13,8 @@
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
 #include "ui/app/qt_text.h"
-#include "engine/windows/splash.h"
+#include "engine/update/download_progress.h"
+#include "engine/language/text_ids.h"
 
 namespace pexo::ui {
 namespace {
@@ -71,7 +72,7 @@ void TForm_splash::URL_OnDownloadProgress(std::uint32_t received, std::uint32_t 
   PG1->setMaximum(static_cast<int>(large ? total / 1024 : total));
   PG1->setValue(static_cast<int>(large ? received / 1024 : received));
   downloadTotal_ = total;
-  const std::string label = texts_ ? texts_(kDownloadProgressText) : std::string();
+  const std::string label = texts_ ? texts_(text_id::DownloadProgress) : std::string();
   Label1->setText(ToQString(DownloadProgressText(label, received, total, UserDecimalSeparator())));
   // Downloads block the event loop; let the window repaint meanwhile.
   QApplication::processEvents();

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "engine/app/global.h"
+#include "engine/base/global.h"
 #include "ui/app/qt_text.h"
 
 namespace pexo::ui {

@@ -1,0 +1,105 @@
+// The numbers of the language texts the program shows, all in one place,
+// and the lookup through which they reach the engine. The windows translate
+// their controls by object name; these are the texts that code asks for.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pexo {
+
+// Fetches a language text by its number.
+using TextLookup = std::function<std::string(int id)>;
+
+namespace text_id {
+inline constexpr int ProgramTitle = 0;
+inline constexpr int AidsTitle = 21;
+inline constexpr int NameCaption = 63;
+inline constexpr int SaveQuestion = 64, SaveQuestionCaption = 65;
+inline constexpr int EmptyName = 66, EmptyNameCaption = 67;
+inline constexpr int GameTypeUnreadable = 57, GameTypeUnreadableCaption = 58;
+inline constexpr int NoGameTypes = 155, NoGameTypesCaption = 156;
+inline constexpr int DefinitionMissing = 68, DefinitionMissingCaption = 69;
+inline constexpr int NotASavedGame = 70, NotASavedGameCaption = 71;
+inline constexpr int RowRepeat = 73, ColumnRepeat = 74, RowSum = 75, ColumnSum = 76;
+inline constexpr int Diagonal1Sum = 77, Diagonal2Sum = 78;
+// The exception report's mail subject and the splash window's download
+// progress ("Stiahnuté:").
+inline constexpr int MailSubject = 101, DownloadProgress = 102;
+inline constexpr int Solved = 131, SolvedCaption = 132;
+// The history window's filter button, and its caption while it filters.
+inline constexpr int HistoryFilter = 141, HistoryFiltering = 142;
+// The language menu's warning about an unsigned file and its question after
+// a change.
+inline constexpr int LanguageUnsigned = 157, LanguageUnsignedCaption = 158;
+inline constexpr int LanguageChanged = 159, LanguageChangedCaption = 160;
+inline constexpr int AidsComputing = 161;
+inline constexpr int DefaultPlayer = 166;
+inline constexpr int RemarkMany = 169, RemarkLots = 170, RemarkSome = 171, RemarkFew = 172, RemarkNone = 173;
+// Names of lines and sums as the board shows them, used inside other texts.
+inline constexpr int RowName = 175, ColumnName = 176;
+inline constexpr int SumLeftName = 177, SumRightName = 178, SumTopName = 179, SumBottomName = 180;
+inline constexpr int MainDiagonalName = 181, AntiDiagonalName = 182;
+// Hints: one text per kind of step.
+inline constexpr int HintLastDigit = 183, HintOnlyPlace = 184, HintSumOneUnknown = 185, HintOnlyDigit = 186;
+inline constexpr int HintSumCombinations = 187, HintNotInCell = 188, HintSumInLine = 189;
+inline constexpr int HintNakedSubset = 190, HintHiddenSubset = 191, HintXWing = 192;
+inline constexpr int HintWrongEntry = 193, HintNone = 194, HintBoardFull = 195;
+// The strict check: a shown sum that the player's digits do not make.
+inline constexpr int SumMismatch = 196;
+// Settings, menu item and notes line of these extras.
+inline constexpr int SettingSingleSolution = 197, SettingStrictCheck = 198, HintMenu = 199, HintNote = 200;
+// Sums worked out from whole lines, inside hints.
+inline constexpr int RowsName = 201, ColumnsName = 202, LinesInsideName = 203, LinesOutsideName = 204;
+inline constexpr int HintContradiction = 205, HintSumOneCell = 206;
+// Menu of moves: the menu and its Undo and Redo items.
+inline constexpr int MovesMenu = 207, UndoMenu = 208, RedoMenu = 209;
+// The start's warning that data folders cannot be written to (under the
+// warning caption 58).
+inline constexpr int UnwritableFolders = 214;
+// The recovery copy of an unfinished game offered at the start.
+inline constexpr int RecoveryQuestion = 215, RecoveryQuestionCaption = 216;
+// A language file missing or damaged: at the start the program speaks
+// another language, at the menu the language stays (both under caption 58).
+inline constexpr int LanguageFallback = 217, LanguageDamaged = 218;
+// The history's help column: the number of hints taken (#1) and the
+// solution shown. (The column's header, text 219, is the window's.)
+inline constexpr int HistoryHintsTaken = 220, HistorySolutionShown = 221;
+// The save dialog's name is not one the file system can take (caption 65).
+inline constexpr int SaveNameRefused = 222;
+
+// The update check, the updater and its outcome.
+namespace update {
+inline constexpr int Caption = 58;
+inline constexpr int ReceivedAnnounced = 110;
+inline constexpr int TryLater = 111;
+inline constexpr int CannotFinish = 113;
+inline constexpr int FetchingNotes = 114;
+inline constexpr int NotesUnavailable = 115;
+inline constexpr int Preparing = 116;
+inline constexpr int Downloading = 117;
+inline constexpr int NotComplete = 118;
+inline constexpr int FetchingManifest = 119;
+inline constexpr int NotFetched = 120;
+inline constexpr int Checking = 122;
+inline constexpr int ServerUnavailable = 123;
+inline constexpr int UpToDate = 124;
+inline constexpr int ListMissing = 125;
+inline constexpr int Question = 126;
+inline constexpr int QuestionCaption = 127;
+inline constexpr int UpdaterNotStarted = 128;
+inline constexpr int ErrorCaption = 129;
+// The update's signature is missing, damaged or not the publisher's.
+inline constexpr int NotSigned = 223;
+// What the updater did, shown once at the next start (caption 127).
+inline constexpr int OutcomeInstalled = 224, OutcomeDownloadFailed = 225, OutcomeHashDiffered = 226;
+inline constexpr int OutcomeSignatureRefused = 227, OutcomeInstallFailed = 228, OutcomeGameStillRunning = 229;
+// The updater's own window.
+inline constexpr int UpdaterWaiting = 230, UpdaterDownloading = 231, UpdaterInstalling = 232;
+// A check from the menu that finds nothing new or no server (caption 127).
+inline constexpr int NothingNew = 233, ServerUnreachable = 234;
+}  // namespace update
+
+}  // namespace text_id
+
+}  // namespace pexo
