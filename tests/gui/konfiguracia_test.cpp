@@ -93,7 +93,7 @@ void KonfiguraciaTest::roundTripThroughTheDialog() {
     Control<QCheckBox>(dialog.get(), "CheckBox1")->setChecked(false);
     Control<QCheckBox>(dialog.get(), "CheckBox2")->setChecked(true);
     // Each extra switched tells the game at once.
-    QSignalSpy options(dialog.get(), &TForm_konfiguracia::optionsChanged);
+    QSignalSpy options(dialog.get(), &TForm_konfiguracia::changed);
     Control<QCheckBox>(dialog.get(), "CheckBox3")->setChecked(true);
     Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(true);
     QCOMPARE(options.count(), 2);

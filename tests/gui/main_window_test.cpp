@@ -115,10 +115,7 @@ class MainWindowTest : public QObject {
     context_->squares = &squares_;
     context_->texts = [this](int id) { return language_->LanguageText(id); };
     context_->translate = [this](QWidget* w) { TranslateWindow(w, *language_); };
-    context_->uniqueSquares = [] { return true; };
-    context_->playerName = [] { return std::string("Jana"); };
-    context_->recordWin = [this](const SolvedGame& g) { wins_.push_back(g); };
-    window_ = std::make_unique<TForm_main>(*context_);
+    MakeWindow();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->activateWindow();
@@ -173,7 +170,7 @@ class MainWindowTest : public QObject {
     // A new run with the file as its first argument opens it by itself.
     window_.reset();
     context_->commandLineArgument = file;
-    window_ = std::make_unique<TForm_main>(*context_);
+    MakeWindow();
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -372,8 +369,6 @@ class MainWindowTest : public QObject {
 
   void digitHighlightFollowsTheFocusedCell() {
     TForm_main& w = *window_;
-    bool highlight = false;
-    context_->digitHighlight = [&highlight] { return highlight; };
     DealAndStart();
     const Board& board = w.game().GetBoard();
     int revealed = 0;
@@ -396,7 +391,7 @@ class MainWindowTest : public QObject {
     const int first = w.game().FirstEmptyCell();
     QTest::keyClick(cell(first), static_cast<Qt::Key>(Qt::Key_0 + digit));
     QVERIFY(lit().empty());
-    highlight = true;
+    w.applySettings({.uniqueSquares = true, .playerName = "Jana", .digitHighlight = true});
     QTest::keyClick(cell(first), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     std::vector<int> expected;
@@ -1011,11 +1006,18 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  // The window as the program makes it, with the settings it pushes and
+  // its wins kept.
+  void MakeWindow() {
+    window_ = std::make_unique<TForm_main>(*context_);
+    window_->applySettings({.uniqueSquares = true, .playerName = "Jana"});
+    connect(window_.get(), &TForm_main::gameWon, window_.get(), [this](const SolvedGame& g) { wins_.push_back(g); });
+  }
   QString Text(int id) const { return ToQString(language_->LanguageText(id)); }
 
   // A window made anew over the folder as it is now.
   void Reopen() {
-    window_ = std::make_unique<TForm_main>(*context_);
+    MakeWindow();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }

@@ -54,49 +54,62 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   stagesDone(5);
 
   help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
-  context_.showHelp = [this](int topic) {
-    help_->ShowTopic(topic, settings_->settings(), language_.LanguageIndex());
-  };
-  context_.releaseHelp = [this] { help_->Release(settings_->settings()); };
-  context_.showAbout = [this] { aboutWindow().exec(); };
-  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, Guarded(context_.showHelp));
+  main_->game().SetBestTime(settings_->settings().bestTime);
+  connectWindows();
+  // The settings reach the game at the start and at every change.
+  pushSettings();
+}
 
-  context_.uniqueSquares = [this] { return settings_->uniqueSquares(); };
-  context_.playerName = [this] { return settings_->playerName(); };
-  context_.digitHighlight = [this] { return settings_->digitHighlight(); };
-  context_.marksFollowEntries = [this] { return settings_->marksFollowEntries(); };
-  context_.recordWin = [this](const SolvedGame& solved) {
+void Program::showHelp(int topic) { help_->ShowTopic(topic, settings_->settings(), language_.LanguageIndex()); }
+
+void Program::pushSettings() {
+  main_->game().SetOptions({.singleSolution = settings_->singleSolution(), .strictCheck = settings_->strictCheck()});
+  main_->applySettings({.uniqueSquares = settings_->uniqueSquares(),
+                        .playerName = settings_->playerName(),
+                        .digitHighlight = settings_->digitHighlight(),
+                        .marksFollowEntries = settings_->marksFollowEntries()});
+}
+
+void Program::connectWindows() {
+  TForm_main* main = main_.get();
+  QObject::connect(settings_.get(), &TForm_konfiguracia::changed, main, Guarded([this] { pushSettings(); }));
+  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, main,
+                   Guarded([this](int topic) { showHelp(topic); }));
+  QObject::connect(main, &TForm_main::helpRequested, main, Guarded([this](int topic) { showHelp(topic); }));
+  QObject::connect(main, &TForm_main::closing, main, Guarded([this] { help_->Release(settings_->settings()); }));
+  QObject::connect(main, &TForm_main::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
+  QObject::connect(main, &TForm_main::settingsRequested, main, Guarded([this] { settings_->exec(); }));
+  QObject::connect(main, &TForm_main::historyRequested, main, Guarded([this] { historyWindow().exec(); }));
+  QObject::connect(main, &TForm_main::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
-  };
-  context_.showSettings = [this] { settings_->exec(); };
-  context_.showHistory = [this] { historyWindow().exec(); };
-  main_->game().SetBestTime(settings_->settings().bestTime);
-
-  context_.buildFileHashCache = [this] {
+  }));
+  QObject::connect(main, &TForm_main::updateCheckRequested, main,
+                   Guarded([this](bool fromMenu) { checkForUpdates(fromMenu); }));
+  QObject::connect(main, &TForm_main::firstShown, main, Guarded([this] {
     Settings& s = settings_->settings();
     update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.prvyKrat);
-  };
-  context_.updateCheckDue = [this, &clock] {
-    return update::UpdateCheckDueAtStart(settings_->checkUpdates(), settings_->settings().poslednyDatum, clock.Now());
-  };
-  context_.checkForUpdates = [this](bool fromMenu) {
-    if (!updates_) updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
-    updates_->CheckForUpdates(fromMenu);
-  };
+    // The weekly check runs once the window is on screen, so that the start
+    // never waits for the network.
+    if (update::UpdateCheckDueAtStart(settings_->checkUpdates(), s.poslednyDatum, context_.clock->Now()))
+      QTimer::singleShot(0, main_.get(), Guarded([this] { checkForUpdates(false); }));
+  }));
+}
 
-  // The extras of the settings reach the game at the start and at every change.
-  const auto applyOptions = [this] {
-    main_->game().SetOptions({.singleSolution = settings_->singleSolution(), .strictCheck = settings_->strictCheck()});
-  };
-  applyOptions();
-  QObject::connect(settings_.get(), &TForm_konfiguracia::optionsChanged, Guarded(applyOptions));
+void Program::checkForUpdates(bool fromMenu) {
+  if (!updates_) {
+    updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
+    QObject::connect(updates_.get(), &UpdateCheck::helpRequested, main_.get(),
+                     Guarded([this](int topic) { showHelp(topic); }));
+  }
+  updates_->CheckForUpdates(fromMenu);
 }
 
 TForm_about& Program::aboutWindow() {
   if (!about_) {
     about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
-    QObject::connect(about_.get(), &TForm_about::helpRequested, Guarded(context_.showHelp));
+    QObject::connect(about_.get(), &TForm_about::helpRequested, main_.get(),
+                     Guarded([this](int topic) { showHelp(topic); }));
   }
   return *about_;
 }
@@ -104,7 +117,8 @@ TForm_about& Program::aboutWindow() {
 TForm_hry& Program::historyWindow() {
   if (!history_) {
     history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
-    QObject::connect(history_.get(), &TForm_hry::helpRequested, Guarded(context_.showHelp));
+    QObject::connect(history_.get(), &TForm_hry::helpRequested, main_.get(),
+                     Guarded([this](int topic) { showHelp(topic); }));
   }
   return *history_;
 }

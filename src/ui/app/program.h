@@ -63,6 +63,13 @@ class Program {
   void SaveRegister();
 
  private:
+  // The windows' requests answered by the program.
+  void connectWindows();
+  // The settings dialog's values reach the game and the main window.
+  void pushSettings();
+  void showHelp(int topic);
+  // Made at the first check, so nothing of it runs at a start without one.
+  void checkForUpdates(bool fromMenu);
   void AfterShow();
   TForm_about& aboutWindow();
   TForm_hry& historyWindow();

@@ -316,9 +316,7 @@ void TForm_main::createMenus() {
   connect(Nacitathru41, &QAction::triggered, this, Guarded(this, &TForm_main::Nacitathru41Click));
   connect(Ukazriesenie261, &QAction::triggered, this, Guarded(this, &TForm_main::Ukazriesenie261Click));
   connect(Koniecprogramu51, &QAction::triggered, this, &QWidget::close);
-  connect(Ukazvyriesenehlavolamy1391, &QAction::triggered, this, Guarded([this] {
-    if (context_.showHistory) context_.showHistory();
-  }));
+  connect(Ukazvyriesenehlavolamy1391, &QAction::triggered, this, &TForm_main::historyRequested);
 
   TypHry = bar->addMenu(QStringLiteral("Typ hry~6"));
   TypHry->setObjectName(QStringLiteral("TypHry"));
@@ -358,14 +356,8 @@ void TForm_main::createMenus() {
   Ceruzka1->setCheckable(true);
   Ceruzka1->setShortcut(QKeySequence(Qt::Key_F2));
   connect(Ceruzka1, &QAction::toggled, this, Guarded([this](bool on) { Label40->setVisible(on); }));
-  connect(Spat1, &QAction::triggered, this, Guarded([this] {
-    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
-    MoveClick(game_.Undo());
-  }));
-  connect(Znova1, &QAction::triggered, this, Guarded([this] {
-    if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
-    MoveClick(game_.Redo());
-  }));
+  connect(Spat1, &QAction::triggered, this, Guarded([this] { MoveClick(game_.Undo()); }));
+  connect(Znova1, &QAction::triggered, this, Guarded([this] { MoveClick(game_.Redo()); }));
   connect(moves, &QMenu::aboutToShow, this, Guarded([this] {
     Spat1->setEnabled(game_.CanUndo());
     Znova1->setEnabled(game_.CanRedo());
@@ -374,28 +366,20 @@ void TForm_main::createMenus() {
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
   program->setObjectName(QStringLiteral("Program71"));
   connect(MakeItem(program, "Oprograme81", QStringLiteral("O programe~8")), &QAction::triggered, this,
-          Guarded([this] {
-            if (context_.showAbout) context_.showAbout();
-          }));
+          &TForm_main::aboutRequested);
   connect(MakeItem(program, "nastavenia101", QStringLiteral("nastavenia~10")), &QAction::triggered, this,
-          Guarded([this] {
-            if (context_.showSettings) context_.showSettings();
-          }));
+          &TForm_main::settingsRequested);
   MakeItem(program, "Manazertypovhier1", QStringLiteral("Manazer typov hier~72"))->setVisible(false);
   connect(MakeItem(program, "Kontrolaaktualnostiverzieprogramu811",
                    QStringLiteral("Kontrola aktualnosti verzie programu~81")),
-          &QAction::triggered, this, Guarded([this] {
-            if (context_.checkForUpdates) context_.checkForUpdates(true);
-          }));
+          &QAction::triggered, this, [this] { emit updateCheckRequested(true); });
 
   Jazyk = bar->addMenu(QStringLiteral("jazyk~11"));
   Jazyk->setObjectName(QStringLiteral("Jazyk"));
 
   QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
   help->setObjectName(QStringLiteral("Pomoc131"));
-  const auto showHelp = Guarded([this] {
-    if (context_.showHelp) context_.showHelp(0);
-  });
+  const auto showHelp = [this] { emit helpRequested(0); };
   connect(MakeItem(help, "Pomockprogramu791", QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
           showHelp);
   connect(MakeItem(help, "WWWstrankaprogramu801", QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
@@ -455,7 +439,7 @@ void TForm_main::FormShow() {
     for (QAction* item : Jazyk->actions())
       if (item->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
         item->setChecked(true);
-  if (context_.buildFileHashCache) context_.buildFileHashCache();
+  emit firstShown();
   Lahka1Click(kMediumDifficulty);
   refreshStatus();
   // Centred on the screen when first shown.
@@ -463,12 +447,6 @@ void TForm_main::FormShow() {
     const QRect area = screen->availableGeometry();
     move(area.center() - frameGeometry().center() + pos());
   }
-  // The weekly update check runs once the window is on screen, so that the
-  // start never waits for the network.
-  if (context_.updateCheckDue && context_.updateCheckDue())
-    QTimer::singleShot(0, this, Guarded([this] {
-      if (context_.checkForUpdates) context_.checkForUpdates(false);
-    }));
 }
 
 // ---------------------------------------------------------------- refreshing
@@ -762,7 +740,7 @@ void TForm_main::Novahra21Click() {
   Label7->setText(text(text_id::AidsComputing));
   Label7->repaint();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  game_.NewGame(*context_.squares, context_.random, context_.uniqueSquares ? context_.uniqueSquares() : true);
+  game_.NewGame(*context_.squares, context_.random, settings_.uniqueSquares);
   QApplication::restoreOverrideCursor();
   Label7->setText(text(text_id::AidsTitle));
   refreshCells();
@@ -775,7 +753,7 @@ void TForm_main::Novahra21Click() {
 
 void TForm_main::Button1Click() {
   const Game::StartRequest request =
-      game_.BeginStart(context_.playerName ? context_.playerName() : std::string(), context_.random);
+      game_.BeginStart(settings_.playerName, context_.random);
   refreshCells();
   std::optional<std::string> answer;
   if (request.askName) {
@@ -843,7 +821,7 @@ void TForm_main::Timer3Timer() {
   box.setObjectName(QStringLiteral("WinMessage"));
   box.exec();
   removeRecoveryCopy();
-  if (context_.recordWin && outcome.solved) context_.recordWin(*outcome.solved);
+  if (outcome.solved) emit gameWon(*outcome.solved);
 }
 
 void TForm_main::Subor11Click() {
@@ -1044,14 +1022,13 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     ReportCurrentException();
     return;
   }
-  if (context_.releaseHelp) context_.releaseHelp();
+  emit closing();
   QMainWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- cells
 
 void TForm_main::M1_R11Change(QLineEdit* cell, const QString& t) {
-  if (context_.marksFollowEntries) game_.SetMarksFollowEntries(context_.marksFollowEntries());
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
   clearHintMark();
   Label39->setText(decimalProgress());
@@ -1112,8 +1089,14 @@ void TForm_main::refreshMarks() {
   }
 }
 
+void TForm_main::applySettings(const PlaySettings& settings) {
+  settings_ = settings;
+  game_.SetMarksFollowEntries(settings_.marksFollowEntries);
+  refreshHighlight();
+}
+
 void TForm_main::refreshHighlight() {
-  const bool on = context_.digitHighlight && context_.digitHighlight();
+  const bool on = settings_.digitHighlight;
   const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
   // A palette the cell already has is not set again.
   for (int i = 0; i < kCellCount; ++i)

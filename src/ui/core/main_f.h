@@ -28,6 +28,18 @@ class QTimer;
 
 namespace pexo::ui {
 
+// The settings the main window plays by, pushed by the program at the start
+// and whenever the settings dialog changes one.
+struct PlaySettings {
+  // Never deal a square twice.
+  bool uniqueSquares = true;
+  std::string playerName;
+  // The digit of the focused cell stands out in every cell holding it.
+  bool digitHighlight = false;
+  // A digit placed in a cell removes its pencil marks from the row and column.
+  bool marksFollowEntries = true;
+};
+
 class Shape;
 class TForm_riesenie5x5;
 class TForm_pauzicka;
@@ -86,6 +98,24 @@ class TForm_main : public QMainWindow {
   void OfferRecoveryCopy();
   // Shows an undone or redone move and puts the focus on its cell.
   void MoveClick(int code);
+  // Takes the settings to play by; the digit highlight is redrawn by them.
+  void applySettings(const PlaySettings& settings);
+
+ signals:
+  // What the player asked for that the program answers: the settings, the
+  // solved puzzles, the about window, help on a topic, the update check.
+  void settingsRequested();
+  void historyRequested();
+  void aboutRequested();
+  void helpRequested(int topic);
+  void updateCheckRequested(bool fromMenu);
+  // A game was won, for the history.
+  void gameWon(const pexo::SolvedGame& solved);
+  // The window is on screen for the first time: the files' hashes are taken
+  // and the weekly update check is due or not.
+  void firstShown();
+  // The window closes: the help library keeps its rectangle and goes.
+  void closing();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -137,6 +167,7 @@ class TForm_main : public QMainWindow {
 
   AppContext& context_;
   Game game_;
+  PlaySettings settings_;
 
   QStackedWidget* JvPageList1 = nullptr;
   QWidget* JvStandardPage2 = nullptr;

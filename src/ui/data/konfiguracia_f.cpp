@@ -91,25 +91,37 @@ void TForm_konfiguracia::createControls() {
   CheckBox5 = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
   CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
   CheckBox5->setGeometry(8, 176, 362, 19);
-  connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { settings_.zvyraznitCislicu = on; });
+  connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.zvyraznitCislicu = on;
+    emit changed();
+  });
 
   CheckBox6 = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
   CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
   CheckBox6->setGeometry(8, 197, 362, 19);
-  connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) { settings_.znackyVRiadku = on; });
+  connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.znackyVRiadku = on;
+    emit changed();
+  });
 
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
-  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { settings_.generovatJedinecne = on; });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.generovatJedinecne = on;
+    emit changed();
+  });
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { settings_.kontrolovatNV = on; });
-  connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { settings_.meno = ToStdString(text); });
+  connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    settings_.meno = ToStdString(text);
+    emit changed();
+  });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
     settings_.jedineRiesenie = on;
-    emit optionsChanged();
+    emit changed();
   });
   connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) {
     settings_.prisnaKontrola = on;
-    emit optionsChanged();
+    emit changed();
   });
 }
 

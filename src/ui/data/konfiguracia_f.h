@@ -58,8 +58,9 @@ class TForm_konfiguracia : public QDialog {
  signals:
   // The help item (F1): the help library shows this topic.
   void helpRequested(int topic = 3);
-  // One of the extras was switched; the game takes them over at once.
-  void optionsChanged();
+  // A setting the game plays by was changed; the program pushes the
+  // settings to the game at once.
+  void changed();
 
  protected:
   void showEvent(QShowEvent* event) override;

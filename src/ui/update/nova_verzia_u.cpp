@@ -44,8 +44,7 @@ UpdateCheck::~UpdateCheck() {
 TForm_nv& UpdateCheck::window() {
   if (!window_) {
     window_ = std::make_unique<TForm_nv>(context_.translate, &main_);
-    if (context_.showHelp)
-      connect(window_.get(), &TForm_nv::helpRequested, this, [this](int topic) { context_.showHelp(topic); });
+    connect(window_.get(), &TForm_nv::helpRequested, this, &UpdateCheck::helpRequested);
   }
   return *window_;
 }

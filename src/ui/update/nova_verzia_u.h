@@ -44,6 +44,10 @@ class UpdateCheck : public QObject {
   // The publisher's key the update must be signed with; tests give their own.
   update::PublicKey publicKey = update::UpdatePublicKey();
 
+ signals:
+  // The update window's help item: the help library shows this topic.
+  void helpRequested(int topic);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
