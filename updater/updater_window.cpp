@@ -17,6 +17,7 @@
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
 #include "ui/app/qt_text.h"
+#include "ui/app/object_names.h"
 
 namespace pexo::updater {
 namespace {
@@ -39,19 +40,19 @@ void LoadGameLanguage(Language& language, const std::filesystem::path& programFo
 UpdaterWindow::UpdaterWindow(const Language& language)
     // No close button: the window goes when the work is done.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), language_(language) {
-  setObjectName(QStringLiteral("Form_updater"));
+  setObjectName(ui::object_name::updater_window::kUpdaterWindow);
   setWindowTitle(Text(text_id::update::QuestionCaption));
   setFont(ui::PixelFont(13));
   setFixedSize(kWidth, kMargin + kStepHeight + 6 + kBarHeight + kMargin);
 
   step_ = new QLabel(this);
-  step_->setObjectName(QStringLiteral("Label1"));
+  step_->setObjectName(ui::object_name::updater_window::kStep);
   step_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kStepHeight);
   step_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   step_->setWordWrap(true);
 
   bar_ = new QProgressBar(this);
-  bar_->setObjectName(QStringLiteral("PG1"));
+  bar_->setObjectName(ui::object_name::updater_window::kBar);
   bar_->setGeometry(kMargin, kMargin + kStepHeight + 6, kWidth - 2 * kMargin, kBarHeight);
   bar_->setTextVisible(false);
   bar_->setRange(0, 0);
@@ -65,7 +66,7 @@ QString UpdaterWindow::Text(int id) const {
   return text == kMissingText ? QString() : ui::ToQString(text);
 }
 
-void UpdaterWindow::ShowStep(update::UpdateStep step, const std::string& name, std::uint64_t done,
+void UpdaterWindow::showStep(update::UpdateStep step, const std::string& name, std::uint64_t done,
                              std::uint64_t total) {
   QString text;
   switch (step) {
@@ -93,7 +94,7 @@ void UpdaterWindow::Run(const UpdaterWork& work) {
   const update::UpdateProgress report = [this](update::UpdateStep step, const std::string& name, std::uint64_t done,
                                                std::uint64_t total) {
     QMetaObject::invokeMethod(
-        this, [this, step, name, done, total] { ShowStep(step, name, done, total); }, Qt::QueuedConnection);
+        this, [this, step, name, done, total] { showStep(step, name, done, total); }, Qt::QueuedConnection);
   };
   QEventLoop loop;
   std::exception_ptr failure;

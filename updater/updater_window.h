@@ -32,7 +32,7 @@ class UpdaterWindow : public QWidget {
   explicit UpdaterWindow(const Language& language);
 
   // Shows a step of the work, as UpdateProgress tells it.
-  void ShowStep(update::UpdateStep step, const std::string& name, std::uint64_t done, std::uint64_t total);
+  void showStep(update::UpdateStep step, const std::string& name, std::uint64_t done, std::uint64_t total);
 
   // Shows the window and runs `work` on a thread of its own until it ends;
   // the player cannot close the window meanwhile. Returns with the window

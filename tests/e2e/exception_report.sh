@@ -73,7 +73,7 @@ sleep 1.5  # the details are built after the dialog appears
 shot 11-report
 log="$work/pexo/LOG/pexo_oxep-vynimka-$(date +%F).log"
 [ -s "$log" ] || fail "the day's log file $log was not written"
-for expected in "Exception class: pexo::InOutError" "Exception stack" "WriteFileReplacing" "Ulozithru31Click" \
+for expected in "Exception class: pexo::InOutError" "Exception stack" "WriteFileReplacing" "onSaveGameTriggered" \
                 "List of loaded modules:"; do
   grep -q "$expected" "$log" || fail "the log lacks \"$expected\""
 done

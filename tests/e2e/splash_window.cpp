@@ -9,7 +9,7 @@
 #include "ui/app/artwork.h"
 #include "ui/app/fonts.h"
 #include "engine/language/language.h"
-#include "ui/windows/splash_f.h"
+#include "ui/app/splash_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(pexo::ui::ProgramIcon());
   pexo::Language language(argv[1]);
   language.LoadLanguage(std::atoi(argv[2]));
-  pexo::ui::TForm_splash splash([&language](int id) { return language.LanguageText(id); });
+  pexo::ui::SplashWindow splash([&language](int id) { return language.LanguageText(id); });
   splash.show();
-  splash.URL_OnDownloadProgress(512, 2048);
+  splash.onDownloadProgress(512, 2048);
   return app.exec();
 }

@@ -9,9 +9,9 @@
 #include <QtTest>
 
 #include "engine/base/global.h"
-#include "ui/windows/about_f.h"
-#include "ui/windows/splash_f.h"
-#include "ui/windows/web_page.h"
+#include "ui/help/about_window.h"
+#include "ui/app/splash_window.h"
+#include "ui/help/web_page.h"
 
 using namespace pexo;
 using namespace pexo::ui;
@@ -36,7 +36,7 @@ class AboutSplashTest : public QObject {
 
   void aboutShowsTheVersionAndOpensTheWebPage() {
     int translated = 0;
-    TForm_about about([&](QWidget*) { ++translated; });
+    AboutWindow about([&](QWidget*) { ++translated; });
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(translated, 1);
@@ -45,7 +45,7 @@ class AboutSplashTest : public QObject {
     QCOMPARE(version.split('.').size(), 4);
     QVERIFY(!about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
     // F1 asks the help library for the about window's topic.
-    QSignalSpy help(&about, &TForm_about::helpRequested);
+    QSignalSpy help(&about, &AboutWindow::helpRequested);
     about.findChild<QAction*>("Pomoc1621")->trigger();
     QCOMPARE(help.size(), 1);
     QCOMPARE(help.at(0).at(0).toInt(), 6);
@@ -70,28 +70,28 @@ class AboutSplashTest : public QObject {
         {QLocale(QLocale::English), 512, 0, QStringLiteral("Stiahnuté: 512 Byte / 0.00 %")},
         {QLocale(QLocale::German), 0, 0, QStringLiteral("Stiahnuté: 0 Byte / 0,00 %")},
     };
-    TForm_splash splash([](int id) { return id == 102 ? std::string("Stiahnuté:") : std::string("-text-"); });
+    SplashWindow splash([](int id) { return id == 102 ? std::string("Stiahnuté:") : std::string("-text-"); });
     const QLocale before;
     for (const Case& c : cases) {
       QLocale::setDefault(c.locale);
-      splash.URL_OnDownloadProgress(c.received, c.total);
+      splash.onDownloadProgress(c.received, c.total);
       QCOMPARE(splash.findChild<QLabel*>("Label1")->text(), c.line);
-      QCOMPARE(splash.DownloadTotal(), c.total);
+      QCOMPARE(splash.downloadTotal(), c.total);
     }
     QLocale::setDefault(before);
-    splash.URL_OnDownloadProgress(512, 2048);
+    splash.onDownloadProgress(512, 2048);
     QCOMPARE(splash.findChild<QProgressBar*>("PG1")->maximum(), 2048);
     QCOMPARE(splash.findChild<QProgressBar*>("PG1")->value(), 512);
   }
 
   void splashSwallowsAltF4AndCountsDots() {
-    TForm_splash splash(nullptr);
+    SplashWindow splash(nullptr);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F4, Qt::AltModifier);
     QApplication::sendEvent(&splash, &release);
     QVERIFY(release.isAccepted());
-    for (int i = 0; i < 13; ++i) splash.AppendDot();
+    for (int i = 0; i < 13; ++i) splash.appendDot();
     QCOMPARE(splash.findChild<QLabel*>("Label1")->text(), QString(13, QLatin1Char('.')));
     // The program itself closes it.
     QVERIFY(splash.close());

@@ -2,7 +2,7 @@
 // the cells of their rows and columns are.
 #include <QTest>
 
-#include "ui/core/board_layout.h"
+#include "ui/game/board_layout.h"
 
 using namespace pexo;
 using namespace pexo::ui;

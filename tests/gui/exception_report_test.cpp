@@ -19,7 +19,7 @@
 #include "engine/base/clock.h"
 #include "ui/app/handler_guard.h"
 #include "engine/base/file_io.h"
-#include "ui/errors/exc_f.h"
+#include "ui/errors/error_report_dialog.h"
 #include "ui/errors/exception_handler.h"
 
 using namespace pexo;
@@ -40,9 +40,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 // Runs `step` on the report dialog once its details are built.
-void WhenReportIsBuilt(std::function<void(TForm_exc&)> step) {
+void WhenReportIsBuilt(std::function<void(ErrorReportDialog&)> step) {
   QTimer::singleShot(0, [step] {
-    auto* dialog = qobject_cast<TForm_exc*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<ErrorReportDialog*>(QApplication::activeModalWidget());
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->findChild<QPushButton*>("SaveBtn")->isEnabled());
     step(*dialog);
@@ -78,7 +78,7 @@ class ExceptionReportTest : public QObject {
 
   void theDialogReportsAndTheProgramGoesOn() {
     QString report, caption, notice, details;
-    WhenReportIsBuilt([&](TForm_exc& dialog) {
+    WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
       caption = dialog.windowTitle();
       notice = dialog.findChild<QPlainTextEdit*>("TextMemo")->toPlainText();
       details = dialog.findChild<QPlainTextEdit*>("DetailsMemo")->toPlainText();
@@ -105,14 +105,14 @@ class ExceptionReportTest : public QObject {
     QVERIFY(log.find(report.toStdString()) != std::string::npos);
 
     // The next error opens a new report, appended to the same day's file.
-    WhenReportIsBuilt([](TForm_exc& dialog) { dialog.accept(); });
+    WhenReportIsBuilt([](ErrorReportDialog& dialog) { dialog.accept(); });
     button_->click();
     const std::string twice = ReadAll(folder_ / "LOG" / "pexo_oxep-vynimka-2026-05-04.log");
     QVERIFY(twice.size() > log.size() + report.size());
   }
 
   void detailsToggleWithTheirHeights() {
-    WhenReportIsBuilt([](TForm_exc& dialog) {
+    WhenReportIsBuilt([](ErrorReportDialog& dialog) {
       auto* details = dialog.findChild<QPushButton*>("DetailsBtn");
       const int hidden = dialog.height();
       QCOMPARE(details->text(), QStringLiteral("&Details >>"));
@@ -135,7 +135,7 @@ class ExceptionReportTest : public QObject {
     const std::filesystem::path chosen = folder_ / "kept.log";
     { std::ofstream(chosen, std::ios::binary) << "earlier\r\n"; }
     QString report;
-    WhenReportIsBuilt([&](TForm_exc& dialog) {
+    WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
       report = dialog.ReportAsText();
       QTimer::singleShot(0, [&] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -157,7 +157,7 @@ class ExceptionReportTest : public QObject {
   void saveOpensInTheLogFolderAndSaysWhenItCannotWrite() {
     const std::filesystem::path unwritable = folder_ / "missing" / "kept.log";
     QString proposedFolder, failure;
-    WhenReportIsBuilt([&](TForm_exc& dialog) {
+    WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
       // LOG went away while the program ran: the dialog still opens there.
       std::filesystem::remove_all(folder_ / "LOG");
       QTimer::singleShot(0, [&] {
@@ -202,7 +202,7 @@ class ExceptionReportTest : public QObject {
                            QTimer::singleShot(0, &files, &QDialog::reject);
                            files.exec();
                          }
-                         WhenReportIsBuilt([&](TForm_exc& dialog) {
+                         WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
                            details = dialog.findChild<QPlainTextEdit*>("DetailsMemo")->toPlainText();
                            dialog.accept();
                          });
@@ -217,7 +217,7 @@ class ExceptionReportTest : public QObject {
   void aSecondErrorIsAPlainMessage() {
     QString plain, plainTitle;
     bool dialogsStacked = false;
-    WhenReportIsBuilt([&](TForm_exc& dialog) {
+    WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
       QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);

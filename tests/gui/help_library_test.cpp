@@ -14,8 +14,8 @@
 
 #include "engine/base/file_io.h"
 #include "engine/formats/settings_store.h"
-#include "ui/data/konfiguracia_f.h"
-#include "ui/windows/help_library.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/help/help_library.h"
 #include "engine/help/help_pages.h"
 
 using namespace pexo;
@@ -78,7 +78,7 @@ class HelpLibraryTest : public QObject {
     HelpLibrary help(HelpLibraryFile(kProgram));
     Settings settings = DefaultSettings(0);
     settings.helpLeft = 100, settings.helpTop = 120, settings.helpWidth = 640, settings.helpHeight = 480;
-    help.ShowTopic(3, settings, 0);
+    help.showTopic(3, settings, 0);
     QVERIFY(help.Loaded());
     QVERIFY(HelpShown());
     QWidget* window = HelpWindow();
@@ -103,17 +103,17 @@ class HelpLibraryTest : public QObject {
     // The player moves the window; the next request reads its place.
     window->move(200, 210);
     window->resize(700, 450);
-    help.ShowTopic(7, settings, 0);
+    help.showTopic(7, settings, 0);
     QCOMPARE(browser->source().toString(), QStringLiteral("help:7"));
     QCOMPARE(QRect(settings.helpLeft, settings.helpTop, settings.helpWidth, settings.helpHeight),
              QRect(200, 210, 700, 450));
 
     // The language is the one of the first request until the library ends.
-    help.ShowTopic(3, settings, 6);
+    help.showTopic(3, settings, 6);
     QVERIFY(browser->toPlainText().startsWith(PageTitle(0, 3)));
     help.Release(settings);
     QVERIFY(!HelpWindow());
-    help.ShowTopic(3, settings, 6);
+    help.showTopic(3, settings, 6);
     QVERIFY(!PageTitle(6, 3).isEmpty() && PageTitle(6, 3) != PageTitle(0, 3));
     QVERIFY(HelpWindow()->findChild<QTextBrowser*>("Browser")->toPlainText().startsWith(PageTitle(6, 3)));
     help.Release(settings);
@@ -130,10 +130,10 @@ class HelpLibraryTest : public QObject {
     HelpLibrary help(HelpLibraryFile(kProgram));
     Settings settings = DefaultSettings(0);
     for (const bool openBefore : {true, false}) {
-      if (openBefore) help.ShowTopic(0, settings, 0);
-      TForm_konfiguracia dialog(dir.path().toStdString(), {}, {}, &main);
-      QObject::connect(&dialog, &TForm_konfiguracia::helpRequested,
-                       [&](int topic) { help.ShowTopic(topic, settings, 0); });
+      if (openBefore) help.showTopic(0, settings, 0);
+      SettingsDialog dialog(dir.path().toStdString(), {}, {}, &main);
+      QObject::connect(&dialog, &SettingsDialog::helpRequested,
+                       [&](int topic) { help.showTopic(topic, settings, 0); });
       dialog.show();
       QVERIFY(QTest::qWaitForWindowActive(&dialog));
       QCOMPARE(QApplication::activeModalWidget(), &dialog);
@@ -162,7 +162,7 @@ class HelpLibraryTest : public QObject {
     const std::filesystem::path folder = dir.path().toStdString();
     Settings settings = DefaultSettings(0);
     HelpLibrary absent(HelpLibraryFile(folder));
-    absent.ShowTopic(0, settings, 0);
+    absent.showTopic(0, settings, 0);
     QVERIFY(!absent.Loaded());
     QVERIFY(!HelpWindow());
     absent.Release(settings);
@@ -173,10 +173,10 @@ class HelpLibraryTest : public QObject {
     std::filesystem::create_directories(folder / "HLP");
     std::ofstream(HelpFilePath(folder, 2)) << "[words]\ntitle=Help\n[page 0] Contents\nText.\n";
     HelpLibrary partial(HelpLibraryFile(folder));
-    partial.ShowTopic(7, settings, 0);
+    partial.showTopic(7, settings, 0);
     QVERIFY(partial.Loaded());
     QVERIFY(!HelpShown());
-    partial.ShowTopic(0, settings, 0);
+    partial.showTopic(0, settings, 0);
     QVERIFY(HelpShown());
     partial.Release(settings);
     QVERIFY(!HelpWindow());

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "ui/app/app_context.h"
-#include "ui/core/main_f.h"
+#include "ui/game/main_window.h"
 #include "engine/formats/square_register.h"
 #include "engine/language/language.h"
 #include "ui/language/translate_window.h"
@@ -67,7 +67,7 @@ class LanguageMenuTest : public QObject {
     // No game types: the main window says so once when it is shown.
     Answered ignored;
     AnswerNextBox(ignored, QMessageBox::Ok);
-    window_ = std::make_unique<TForm_main>(context_);
+    window_ = std::make_unique<MainWindow>(context_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -125,7 +125,7 @@ class LanguageMenuTest : public QObject {
       context.language = &language;
       Answered ignored;
       AnswerNextBox(ignored, QMessageBox::Ok);
-      TForm_main window(context);
+      MainWindow window(context);
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       QList<QWidget*> menus{static_cast<QWidget*>(window.menuBar())};
@@ -211,7 +211,7 @@ class LanguageMenuTest : public QObject {
   SquareRegister squares_;
   std::unique_ptr<Language> language_;
   AppContext context_;
-  std::unique_ptr<TForm_main> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(LanguageMenuTest)

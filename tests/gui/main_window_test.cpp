@@ -27,9 +27,9 @@
 #include "ui/app/qt_text.h"
 #include "engine/base/text_codec.h"
 #include "engine/board/latin_square.h"
-#include "ui/core/main_f.h"
-#include "ui/core/riesenie5x5_f.h"
-#include "ui/windows/pausicka_f.h"
+#include "ui/game/main_window.h"
+#include "ui/game/solution_window.h"
+#include "ui/game/pause_window.h"
 #include "engine/formats/definition_container.h"
 #include "engine/base/file_io.h"
 #include "engine/formats/game_state.h"
@@ -123,34 +123,34 @@ class MainWindowTest : public QObject {
   }
 
   void pauseEndedWithOkIsNotSolvingTime() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     w.findChild<QAction*>("Novahra21")->trigger();
     AnswerNextDialog(QStringLiteral("Peter"));
     w.findChild<QPushButton*>("Button1")->click();
     clock_.AdvanceMs(12'000);
-    w.Timer1Timer();
+    w.onClockTick();
     QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
 
     QPoint placed;
     QTimer::singleShot(0, [&] {
-      TForm_pauzicka* pause = w.pauseWindow();
+      PauseWindow* pause = w.pauseWindow();
       placed = pause->pos() - w.frameGeometry().topLeft();
       clock_.AdvanceMs(60'000);
-      pause->Timer1Timer();
+      pause->onPauseTick();
       QCOMPARE(pause->findChild<QLabel*>("Label1")->text(), QStringLiteral("0:01:00"));
       QVERIFY(!w.findChild<QPushButton*>("Button3")->isEnabled());
       pause->findChild<QPushButton*>("Button1")->click();
     });
     w.findChild<QPushButton*>("Button3")->click();
     QCOMPARE(placed, QPoint(58, 105));
-    w.Timer1Timer();
+    w.onClockTick();
     QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
     QVERIFY(w.findChild<QPushButton*>("Button3")->isEnabled());
   }
 
   void savedGameOpensFromTheCommandLineOnce() {
     std::filesystem::create_directories(folder_ / "SAV");
-    TForm_main& first = *window_;
+    MainWindow& first = *window_;
     first.findChild<QAction*>("Novahra21")->trigger();
     AnswerNextDialog(QStringLiteral("Peter"));
     first.findChild<QPushButton*>("Button1")->click();
@@ -158,12 +158,12 @@ class MainWindowTest : public QObject {
     // Cancelling the save dialog stops the game and writes nothing: its
     // progress stays unsaved.
     AnswerNextDialog();
-    QVERIFY(!first.Ulozithru31Click());
+    QVERIFY(!first.onSaveGameTriggered());
     QVERIFY(!first.game().GameRunning());
     QVERIFY(first.game().GameModified());
     const QString file = QString::fromStdString((folder_ / "SAV" / "hra.sav").string());
     AnswerNextDialog(file);
-    first.Ulozithru31Click();
+    first.onSaveGameTriggered();
     QVERIFY(QFile::exists(file));
     const Board saved = first.game().GetBoard();
 
@@ -193,12 +193,12 @@ class MainWindowTest : public QObject {
   }
 
   void errorBoxKeepsWhereThePlayerScrolled() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     DealAndStart();
     // A 1 in every open cell repeats in every row and column: more reports
     // than the box shows at once.
     TypeInEveryOpenCell([](std::size_t) { return QStringLiteral("1"); });
-    w.Timer3Timer();
+    w.onCheckTick();
     auto* memo = w.findChild<QPlainTextEdit*>("Memo4");
     QTextCursor selection = memo->textCursor();
     selection.setPosition(2);
@@ -208,21 +208,21 @@ class MainWindowTest : public QObject {
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     const int scrolled = bar->value();
-    w.Timer3Timer();
-    w.Timer3Timer();
+    w.onCheckTick();
+    w.onCheckTick();
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(memo->textCursor().selectionStart(), 2);
     QCOMPARE(memo->textCursor().selectionEnd(), 9);
   }
 
   void escapeDoesNotEndThePause() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     DealAndStart();
     bool shownAfterEscape = false;
     QTimer::singleShot(0, [&] {
-      TForm_pauzicka* pause = w.pauseWindow();
+      PauseWindow* pause = w.pauseWindow();
       clock_.AdvanceMs(5'000);
-      pause->Timer1Timer();
+      pause->onPauseTick();
       QTest::keyClick(pause, Qt::Key_Escape);
       shownAfterEscape = pause->isVisible();
       pause->findChild<QPushButton*>("Button1")->click();
@@ -230,7 +230,7 @@ class MainWindowTest : public QObject {
     w.findChild<QPushButton*>("Button3")->click();
     QVERIFY(shownAfterEscape);
     // Ended with OK after all: the pause is not solving time.
-    w.Timer1Timer();
+    w.onClockTick();
     QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:00"));
   }
 
@@ -240,7 +240,7 @@ class MainWindowTest : public QObject {
       UkrainianPage() { SetAnsiCodePage(1251); }
       ~UkrainianPage() { SetAnsiCodePage(previous); }
     } page;
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     w.findChild<QAction*>("Novahra21")->trigger();
     QString typed;
     QTimer::singleShot(0, [&] {
@@ -307,7 +307,7 @@ class MainWindowTest : public QObject {
   }
 
   void keyboardAloneTakesAGameToTheWin() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(w.game().PuzzleReady());
     QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>("Button1"));
@@ -361,14 +361,14 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + digit.toInt()));
 
     PressInNextDialog(Qt::Key_Return);  // the win message
-    w.Timer3Timer();
+    w.onCheckTick();
     QCOMPARE(wins_.size(), std::size_t{1});
     QVERIFY(!w.game().GameRunning());
     QVERIFY(!w.game().CanUndo());
   }
 
   void digitHighlightFollowsTheFocusedCell() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     DealAndStart();
     const Board& board = w.game().GetBoard();
     int revealed = 0;
@@ -405,7 +405,7 @@ class MainWindowTest : public QObject {
   }
 
   void playAGameToTheWin() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     emit w.findChild<QMenu*>("Subor11")->aboutToShow();
     QVERIFY(w.findChild<QAction*>("Novahra21")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isEnabled());
@@ -451,7 +451,7 @@ class MainWindowTest : public QObject {
     }
     // Two of the 18 cells the medium level leaves open.
     QCOMPARE(w.findChild<QLabel*>("Label39")->text(), QStringLiteral("11") + QLocale().decimalPoint() + QStringLiteral("11 %"));
-    w.Timer3Timer();
+    w.onCheckTick();
     QCOMPARE(w.findChild<QLabel*>("Label38")->text(), QStringLiteral("1"));
     const QStringList reports = w.findChild<QPlainTextEdit*>("Memo4")->toPlainText().split(QLatin1Char('\n'));
     QVERIFY2(reports.contains(Filled(*language_, 73, {std::to_string(row), "2", std::to_string(missing)})),
@@ -467,12 +467,12 @@ class MainWindowTest : public QObject {
 
     // After thirty seconds the solution may be shown: revealed cells greyed.
     clock_.AdvanceMs(31'000);
-    w.Timer1Timer();
+    w.onClockTick();
     emit w.findChild<QMenu*>("Subor11")->aboutToShow();
     QAction* show = w.findChild<QAction*>("Ukazriesenie261");
     QVERIFY(show->isEnabled());
     show->trigger();
-    TForm_riesenie5x5* solution = w.solutionWindow();
+    SolutionWindow* solution = w.solutionWindow();
     QVERIFY(solution->isVisible());
     for (int i = 0; i < kCellCount; ++i) {
       QLineEdit* box = solution->Box(CodeOfIndex(i));
@@ -489,7 +489,7 @@ class MainWindowTest : public QObject {
       QTest::keyClicks(cell, QString::number(board.solution[static_cast<std::size_t>(i)]));
     }
     AnswerNextDialog();
-    w.Timer3Timer();
+    w.onCheckTick();
     QCOMPARE(wins_.size(), std::size_t{1});
     QCOMPARE(wins_[0].playerName, std::string("Peter"));
     QVERIFY(!w.game().GameRunning());
@@ -506,7 +506,7 @@ class MainWindowTest : public QObject {
     WriteCageType(folder_ / "DEF" / "klietka.df5");
     for (const bool strict : {false, true}) {
       Reopen();
-      TForm_main& w = *window_;
+      MainWindow& w = *window_;
       w.game().SetOptions({.strictCheck = strict});
       DealAndStart();
       const Board board = w.game().GetBoard();
@@ -524,7 +524,7 @@ class MainWindowTest : public QObject {
       }
       std::vector<ShownMessage> shown;
       AnswerDialogs({{}}, &shown);
-      w.Timer3Timer();
+      w.onCheckTick();
       const QString mismatch = Filled(*language_, text_id::SumMismatch,
                                       {language_->FormatText(text_id::SumLeftName, {"1"}),
                                        ToStdString(w.findChild<QLabel*>("Label25")->text()),
@@ -549,7 +549,7 @@ class MainWindowTest : public QObject {
   }
 
   void hintMarksACellAndNotesItWithoutTyping() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     QAction* item = w.findChild<QAction*>("Napoveda1991");
     auto* mark = w.findChild<QWidget*>("HintMark");
     auto* notes = w.findChild<QPlainTextEdit*>("Memo2");
@@ -560,7 +560,7 @@ class MainWindowTest : public QObject {
     w.findChild<QAction*>("Novahra21")->trigger();
     emit w.findChild<QMenu*>("Subor11")->aboutToShow();
     QVERIFY(!item->isEnabled());
-    w.Napoveda1991Click();
+    w.onHintTriggered();
     QVERIFY(notes->toPlainText().isEmpty());
 
     AnswerNextDialog(QStringLiteral("Peter"));
@@ -569,7 +569,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(item->isEnabled());
     clock_.AdvanceMs(75'000);
-    w.Timer1Timer();
+    w.onClockTick();
 
     // The shortcut: the cell of the next step is framed, the reason shown and
     // noted with the time; no cell changes.
@@ -591,7 +591,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(notes->toPlainText(), note);
     // The mark goes a few seconds after the message.
     QVERIFY(w.findChild<QTimer*>("Timer5")->isActive());
-    w.Timer5Timer();
+    w.onHintMarkTimeout();
     QVERIFY(!mark->isVisible());
 
     // A digit that the row of the first open cell already reveals fits no
@@ -625,7 +625,7 @@ class MainWindowTest : public QObject {
   }
 
   void loadRefusesAForeignFileAndAMissingGameType() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");
     w.findChild<QAction*>("Novahra21")->trigger();
     const Board dealt = w.game().GetBoard();
@@ -642,15 +642,17 @@ class MainWindowTest : public QObject {
     WriteGameFile(orphan, record);
     QVERIFY(ReadGameFile(orphan).has_value());
 
-    struct Case { std::filesystem::path file; int text, caption; };
-    for (const Case& c : {Case{foreign, text_id::NotASavedGame, text_id::NotASavedGameCaption},
-                          Case{orphan, text_id::DefinitionMissing, text_id::DefinitionMissingCaption}}) {
+    // A refused file says why it was refused.
+    const QString foreignRefused = Text(text_id::NotASavedGame) + "\n\n" + Text(text_id::ReadDamaged);
+    struct Case { std::filesystem::path file; QString text; int caption; };
+    for (const Case& c : {Case{foreign, foreignRefused, text_id::NotASavedGameCaption},
+                          Case{orphan, Text(text_id::DefinitionMissing), text_id::DefinitionMissingCaption}}) {
       std::vector<ShownMessage> shown;
       AnswerDialogs({{QString::fromStdString(c.file.string())}, {}}, &shown);
-      w.Nacitathru41Click();
+      w.onLoadGameTriggered();
       QCOMPARE(shown.size(), std::size_t{1});
       QCOMPARE(shown[0].title, Text(c.caption));
-      QCOMPARE(shown[0].text, Text(c.text));
+      QCOMPARE(shown[0].text, c.text);
       QCOMPARE(shown[0].icon, QMessageBox::Critical);
       // The game in progress is left as it was.
       QVERIFY(w.game().GetBoard() == dealt);
@@ -665,7 +667,7 @@ class MainWindowTest : public QObject {
     window_.reset();
     WriteRowSumType(folder_ / "DEF" / "a_prvy.df5");
     Reopen();
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     QAction* applied = nullptr;
     QAction* other = nullptr;
     for (QAction* item : w.findChild<QMenu*>("TypHry")->actions())
@@ -696,7 +698,7 @@ class MainWindowTest : public QObject {
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     Reopen();
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, Text(text_id::NoGameTypesCaption));
     QCOMPARE(shown[0].text, Text(text_id::NoGameTypes));
@@ -707,12 +709,12 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.findChild<QAction*>("Novahra21")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("Ulozithru31")->isEnabled());
     for (const char* button : {"Button1", "Button2", "Button3"}) QVERIFY(!w.findChild<QPushButton*>(button)->isEnabled());
-    w.Novahra21Click();
+    w.onNewGameTriggered();
     QVERIFY(!w.game().PuzzleReady());
   }
 
   void changedGameIsOfferedForSaving() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");
     const QString question = Text(text_id::SaveQuestion);
 
@@ -741,7 +743,7 @@ class MainWindowTest : public QObject {
     w.findChild<QPushButton*>("Button2")->click();
     shown.clear();
     AnswerDialogs({{QString(), QMessageBox::No}, {}}, &shown);
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].text, question);
     QCOMPARE(std::distance(std::filesystem::directory_iterator(folder_ / "SAV"), std::filesystem::directory_iterator()),
@@ -759,18 +761,18 @@ class MainWindowTest : public QObject {
   }
 
   void unchangedGameIsNotOfferedForSaving() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     w.findChild<QAction*>("Novahra21")->trigger();
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);  // would answer a question; the open dialog is cancelled
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QVERIFY(shown.empty());
     QVERIFY(w.close());
     QVERIFY(shown.empty());
   }
 
   void pencilMarksSurviveSaveAndLoad() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");
     DealAndStart();
     const int code = w.game().FirstEmptyCell();
@@ -788,13 +790,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.game().GetBoard().entries, Grid{});
     const QString file = QString::fromStdString((folder_ / "SAV" / "znacky.sav").string());
     AnswerNextDialog(file);
-    w.Ulozithru31Click();
+    w.onSaveGameTriggered();
     QVERIFY(QFile::exists(file + QStringLiteral(".marks")));
 
     w.findChild<QAction*>("Novahra21")->trigger();
     QCOMPARE(marks->text(), QString());
     AnswerNextDialog(file);
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QCOMPARE(marks->text(), QStringLiteral("2 4"));
 
     // A damaged marks file loads the game without marks.
@@ -804,7 +806,7 @@ class MainWindowTest : public QObject {
     damaged.close();
     w.findChild<QAction*>("Novahra21")->trigger();
     AnswerNextDialog(file);
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QVERIFY(w.game().PuzzleReady());
     QCOMPARE(marks->text(), QString());
     QVERIFY(!marks->isVisible());
@@ -813,7 +815,7 @@ class MainWindowTest : public QObject {
   // Closing, New game and Load ask about unsaved progress; nothing but a
   // written file or the player's No lets it go.
   void unsavedProgressSurvivesCancelEscAndACancelledSave() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");
     PlayAndType();
     const Board before = w.game().GetBoard();
@@ -843,27 +845,27 @@ class MainWindowTest : public QObject {
     // New game and Load ask again, and Cancel keeps the game.
     shown.clear();
     AnswerDialogs({{QString(), QMessageBox::Cancel}}, &shown);
-    w.Novahra21Click();
+    w.onNewGameTriggered();
     QCOMPARE(shown.size(), std::size_t{1});
     unchanged();
     shown.clear();
     AnswerDialogs({{QString(), QMessageBox::Cancel}}, &shown);
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QCOMPARE(shown.size(), std::size_t{1});
     unchanged();
   }
 
   void wonGameHasNothingToSave() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     DealAndStart();
     const Board& board = w.game().GetBoard();
     TypeInEveryOpenCell([&board](std::size_t i) { return QString::number(board.solution[i]); });
     AnswerNextDialog();
-    w.Timer3Timer();
+    w.onCheckTick();
     QCOMPARE(wins_.size(), std::size_t{1});
     std::vector<ShownMessage> shown;
     AnswerDialogs({{QString(), QMessageBox::Cancel}, {}}, &shown);
-    w.Novahra21Click();
+    w.onNewGameTriggered();
     QVERIFY(w.close());
     QVERIFY(shown.empty());
     StopAnsweringDialogs();
@@ -872,7 +874,7 @@ class MainWindowTest : public QObject {
   // A save goes to the file chosen, whatever its length, and a name the file
   // system cannot take is refused before anything is written.
   void saveGoesWhereThePlayerChose() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     const std::filesystem::path sav = folder_ / "SAV";
     std::filesystem::create_directories(sav);
     PlayAndType();
@@ -885,7 +887,7 @@ class MainWindowTest : public QObject {
     QVERIFY(longName.string().size() > kSavedPathCapacity);
     std::vector<ShownMessage> shown;
     AnswerDialogs({{tooLong}, {}, {QString::fromStdString(longName.string())}}, &shown);
-    QVERIFY(w.Ulozithru31Click());
+    QVERIFY(w.onSaveGameTriggered());
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].text, Filled(*language_, text_id::SaveNameRefused, {wide + ".sav"}));
     QVERIFY(!w.game().GameModified());
@@ -899,10 +901,10 @@ class MainWindowTest : public QObject {
     record.SetSavePath("/tmp/elsewhere/cudzia.sav");
     WriteGameFile(sav / "cudzia.sav", record);
     AnswerNextDialog(QString::fromStdString((sav / "cudzia.sav").string()));
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QString proposed;
     ProposedSaveNameOfNextDialog(&proposed);
-    QVERIFY(!w.Ulozithru31Click());
+    QVERIFY(!w.onSaveGameTriggered());
     QCOMPARE(proposed, QString::fromStdString((sav / "cudzia.sav").string()));
   }
 
@@ -916,10 +918,10 @@ class MainWindowTest : public QObject {
     Reopen();
     PlayAndType();
     AnswerNextDialog(QStringLiteral("moja.sav"));
-    QVERIFY(window_->Ulozithru31Click());
+    QVERIFY(window_->onSaveGameTriggered());
     QVERIFY(ReadGameFile(odd / "SAV" / "moja.sav").has_value());
     AnswerNextDialog(QStringLiteral("moja.sav"));
-    window_->Nacitathru41Click();
+    window_->onLoadGameTriggered();
     QVERIFY(window_->game().PuzzleReady());
     QVERIFY(!window_->game().GameModified());
   }
@@ -927,12 +929,12 @@ class MainWindowTest : public QObject {
   // The recovery copy: written while a game has unsaved progress, offered at
   // the next start, and gone once the game is saved or let go.
   void recoveryCopyBringsTheGameBack() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "DAT");
     const std::filesystem::path copy = RecoveryFilePath(folder_);
     const int code = PlayAndType();
     w.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("stopa"));
-    w.KeepRecoveryCopy();
+    w.keepRecoveryCopy();
     QVERIFY(std::filesystem::exists(copy));
     const Board before = w.game().GetBoard();
 
@@ -940,7 +942,7 @@ class MainWindowTest : public QObject {
     Reopen();
     std::vector<ShownMessage> shown;
     AnswerDialogs({{QString(), QMessageBox::Yes}}, &shown);
-    window_->OfferRecoveryCopy();
+    window_->offerRecoveryCopy();
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, Text(text_id::RecoveryQuestionCaption));
     QVERIFY(window_->game().GetBoard() == before);
@@ -952,10 +954,10 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->game().State().SavePath().empty());
 
     // Esc at the question continues the game too: only No lets it go.
-    window_->KeepRecoveryCopy();
+    window_->keepRecoveryCopy();
     Reopen();
     PressInNextDialog(Qt::Key_Escape);
-    window_->OfferRecoveryCopy();
+    window_->offerRecoveryCopy();
     QVERIFY(window_->game().GetBoard() == before);
     QVERIFY(std::filesystem::exists(copy));
 
@@ -967,35 +969,35 @@ class MainWindowTest : public QObject {
     // No at the start removes the copy; a damaged copy goes without a word.
     Reopen();
     PlayAndType();
-    window_->KeepRecoveryCopy();
+    window_->keepRecoveryCopy();
     Reopen();
     AnswerDialogs({{QString(), QMessageBox::No}});
-    window_->OfferRecoveryCopy();
+    window_->offerRecoveryCopy();
     QVERIFY(!std::filesystem::exists(copy));
     WriteFileReplacing(copy, std::vector<std::uint8_t>(100, 7));
     shown.clear();
     AnswerDialogs({{}}, &shown);
-    window_->OfferRecoveryCopy();
+    window_->offerRecoveryCopy();
     QVERIFY(shown.empty());
     QVERIFY(!std::filesystem::exists(copy));
     StopAnsweringDialogs();
   }
 
   void savedGameLoadsThroughTheOpenDialog() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "SAV");
     const int typedCode = PlayAndType();
     w.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("poznamka"));
     const QString file = QString::fromStdString((folder_ / "SAV" / "moja.sav").string());
     AnswerNextDialog(file);
-    w.Ulozithru31Click();
+    w.onSaveGameTriggered();
     const Board saved = w.game().GetBoard();
 
     w.findChild<QAction*>("Novahra21")->trigger();
     w.findChild<QPlainTextEdit*>("Memo2")->clear();
     QVERIFY(w.game().GetBoard() != saved);
     AnswerNextDialog(file);
-    w.Nacitathru41Click();
+    w.onLoadGameTriggered();
     QVERIFY(w.game().GetBoard() == saved);
     QCOMPARE(w.findChild<QPlainTextEdit*>("Memo2")->toPlainText().trimmed(), QStringLiteral("poznamka"));
     auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(typedCode));
@@ -1009,9 +1011,9 @@ class MainWindowTest : public QObject {
   // The window as the program makes it, with the settings it pushes and
   // its wins kept.
   void MakeWindow() {
-    window_ = std::make_unique<TForm_main>(*context_);
+    window_ = std::make_unique<MainWindow>(*context_);
     window_->applySettings({.uniqueSquares = true, .playerName = "Jana"});
-    connect(window_.get(), &TForm_main::gameWon, window_.get(), [this](const SolvedGame& g) { wins_.push_back(g); });
+    connect(window_.get(), &MainWindow::gameWon, window_.get(), [this](const SolvedGame& g) { wins_.push_back(g); });
   }
   QString Text(int id) const { return ToQString(language_->LanguageText(id)); }
 
@@ -1046,7 +1048,7 @@ class MainWindowTest : public QObject {
   // Deals, starts as Peter and types 1 into the first open cell, whose code
   // it returns: the game is then changed.
   int PlayAndType() {
-    TForm_main& w = *window_;
+    MainWindow& w = *window_;
     DealAndStart();
     int code = 0;
     for (int i = 0; i < kCellCount && !code; ++i)
@@ -1063,7 +1065,7 @@ class MainWindowTest : public QObject {
   SquareRegister squares_;
   std::unique_ptr<Language> language_;
   std::unique_ptr<AppContext> context_;
-  std::unique_ptr<TForm_main> window_;
+  std::unique_ptr<MainWindow> window_;
   std::vector<SolvedGame> wins_;
 };
 

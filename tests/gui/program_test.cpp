@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "ui/app/program.h"
-#include "ui/core/main_f.h"
+#include "ui/game/main_window.h"
 #include "engine/formats/history.h"
-#include "ui/data/konfiguracia_f.h"
+#include "ui/settings/settings_dialog.h"
 #include "gui_support.h"
 
 using namespace pexo;
@@ -37,7 +37,7 @@ class ProgramTest : public QObject {
     {
       Program program(folder_, clock_, QString());
       program.Show();
-      TForm_main& w = program.mainWindow();
+      MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("-"));
       QVERIFY(Win(w, "Peter", 42));
@@ -56,7 +56,7 @@ class ProgramTest : public QObject {
     // The next run shows the best time; a slower win keeps it and adds a record.
     Program again(folder_, clock_, QString());
     again.Show();
-    TForm_main& w = again.mainWindow();
+    MainWindow& w = again.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:42"));
     QVERIFY(Win(w, "Jana", 50));
@@ -68,9 +68,9 @@ class ProgramTest : public QObject {
   void settingsExtrasReachTheGameAtOnceAndAtTheNextStart() {
     {
       Program program(folder_, clock_, QString());
-      TForm_main& w = program.mainWindow();
+      MainWindow& w = program.mainWindow();
       QVERIFY(!w.game().Options().singleSolution && !w.game().Options().strictCheck);
-      auto* settings = w.findChild<TForm_konfiguracia*>();
+      auto* settings = w.findChild<SettingsDialog*>();
       QVERIFY(settings);
       settings->findChild<QCheckBox*>("CheckBox4")->setChecked(true);
       QVERIFY(w.game().Options().strictCheck);
@@ -89,7 +89,7 @@ class ProgramTest : public QObject {
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     program.Show();
-    TForm_main& w = program.mainWindow();
+    MainWindow& w = program.mainWindow();
     QTRY_COMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, QStringLiteral("Chyba"));
     QCOMPARE(shown[0].text, QStringLiteral("Subor texty_svk.ini neexistuje!"));
@@ -117,7 +117,7 @@ class ProgramTest : public QObject {
       std::vector<ShownMessage> shown;
       AnswerDialogs({{}}, &shown);
       program.Show();
-      TForm_main& w = program.mainWindow();
+      MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QTest::qWait(50);
       StopAnsweringDialogs();
@@ -142,19 +142,19 @@ class ProgramTest : public QObject {
  private:
   // Deals, starts as `player`, lets `seconds` pass, enters the solution and
   // runs the board check, which wins; true when the win message was shown.
-  bool Win(TForm_main& w, const char* player, int seconds) {
+  bool Win(MainWindow& w, const char* player, int seconds) {
     w.findChild<QAction*>("Novahra21")->trigger();
     AnswerNextDialog(QString::fromLatin1(player));
     w.findChild<QPushButton*>("Button1")->click();
     clock_.AdvanceMs(seconds * 1000LL);
-    w.Timer1Timer();
+    w.onClockTick();
     const Board& board = w.game().GetBoard();
     for (int i = 0; i < kCellCount; ++i)
       if (board.givens[static_cast<std::size_t>(i)] == 0)
         w.game().CellChanged(CodeOfIndex(i), std::to_string(board.solution[static_cast<std::size_t>(i)]));
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
-    w.Timer3Timer();
+    w.onCheckTick();
     return shown.size() == 1 && shown[0].text.endsWith(QStringLiteral(" 0:00:%1").arg(seconds)) &&
            !w.game().GameRunning();
   }

@@ -7,14 +7,14 @@
 
 #include "ui/app/program.h"
 #include "ui/app/start_up.h"
-#include "ui/core/main_f.h"
+#include "ui/game/main_window.h"
 #include "engine/base/termination.h"
 #include "engine/base/file_io.h"
 #include "engine/formats/history.h"
 #include "engine/formats/settings_store.h"
 #include "engine/formats/square_register.h"
 #include "gui_support.h"
-#include "ui/windows/splash_f.h"
+#include "ui/app/splash_window.h"
 #include "../unit/test_support.h"
 
 using namespace pexo;

@@ -48,7 +48,7 @@ class UpdaterWindowTest : public QObject {
       Language language(folder_);
       LoadGameLanguage(language, folder_);
       UpdaterWindow window(language);
-      window.ShowStep(UpdateStep::Waiting, std::string(), 0, 0);
+      window.showStep(UpdateStep::Waiting, std::string(), 0, 0);
       QCOMPARE(window.windowTitle(), c.caption);
       QCOMPARE(Label(window)->text(), c.waiting);
     }
@@ -59,7 +59,7 @@ class UpdaterWindowTest : public QObject {
     Language language(folder_);
     LoadGameLanguage(language, folder_);
     UpdaterWindow window(language);
-    window.ShowStep(UpdateStep::Downloading, "pexo_oxep", 1, 2);
+    window.showStep(UpdateStep::Downloading, "pexo_oxep", 1, 2);
     QCOMPARE(window.windowTitle(), QString());
     QCOMPARE(Label(window)->text(), QString());
     QCOMPARE(Bar(window)->value(), Bar(window)->maximum() / 2);
@@ -69,21 +69,21 @@ class UpdaterWindowTest : public QObject {
     Language language(folder_);
     language.LoadLanguage(2);
     UpdaterWindow window(language);
-    window.ShowStep(UpdateStep::Downloading, "INI\\texty_eng.ini", 0, 0);
+    window.showStep(UpdateStep::Downloading, "INI\\texty_eng.ini", 0, 0);
     QCOMPARE(Label(window)->text(), QStringLiteral("Downloading INI\\texty_eng.ini…"));
     // No size announced yet: the bar only shows that the work goes on.
     QCOMPARE(Bar(window)->maximum(), 0);
-    window.ShowStep(UpdateStep::Downloading, "INI\\texty_eng.ini", 50, 200);
+    window.showStep(UpdateStep::Downloading, "INI\\texty_eng.ini", 50, 200);
     QVERIFY(Bar(window)->maximum() > 0);
     QCOMPARE(Bar(window)->value(), Bar(window)->maximum() / 4);
     // A name longer than the window loses its middle and keeps both ends.
     const std::string longName = "DEF\\" + std::string(200, 'x') + ".df5";
-    window.ShowStep(UpdateStep::Downloading, longName, 0, 0);
+    window.showStep(UpdateStep::Downloading, longName, 0, 0);
     const QString shown = Label(window)->text();
     QVERIFY(shown.startsWith(QStringLiteral("Downloading DEF\\x")));
     QVERIFY(shown.endsWith(QStringLiteral("x.df5…")));
     QVERIFY(shown.size() < 120);
-    window.ShowStep(UpdateStep::Installing, "texty_eng.ini", 2, 2);
+    window.showStep(UpdateStep::Installing, "texty_eng.ini", 2, 2);
     QCOMPARE(Label(window)->text(), QStringLiteral("Installing the files…"));
     QCOMPARE(Bar(window)->value(), Bar(window)->maximum());
   }

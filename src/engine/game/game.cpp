@@ -7,6 +7,7 @@
 #include "engine/board/dealing.h"
 #include "engine/board/reveal.h"
 #include "engine/formats/marks_file.h"
+#include "engine/gametypes/definition_scan.h"
 #include "engine/language/language.h"
 #include "engine/solver/hint_text.h"
 #include "engine/game/new_puzzle.h"
@@ -695,6 +696,31 @@ void Game::SaveTo(const std::filesystem::path& path) {
     throw;
   }
   gameModified_ = false;
+}
+
+Game::SavedGameLoad Game::LoadSaved(const std::filesystem::path& path, const std::vector<std::string>& listed,
+                                    const std::filesystem::path& definitionFolder, Resumed from) {
+  using Outcome = SavedGameLoad::Outcome;
+  // The file is read and checked in a record of its own; the game in
+  // progress changes only once everything needed to take it over is there.
+  const GameFileResult read = ReadGameFile(path);
+  if (!read) return {.outcome = Outcome::NotASavedGame, .failure = read.Failure()};
+  const std::optional<std::size_t> found = FindSavedGameType(read->DefinitionPath(), listed, definitionFolder);
+  if (!found) return {.outcome = Outcome::GameTypeMissing};
+  switch (LoadGameType(definitionFolder / listed[*found])) {
+    case GameTypeLoad::Loaded: break;
+    case GameTypeLoad::Running: return {.outcome = Outcome::GameRunning};
+    default: return {.outcome = Outcome::GameTypeUnreadable};
+  }
+  ChooseDifficulty(kMediumDifficulty);
+
+  GameState record = *read;
+  // A recovered game was never saved: the copy's own place is no name to
+  // propose for it.
+  if (from == Resumed::FromRecovery && record.SavePath() == path.string()) record.SetSavePath({});
+  TakeOverSaved(record, from);
+  SetMarks(ReadMarksFile(path));
+  return {.outcome = Outcome::Loaded, .gameType = *found};
 }
 
 void Game::TakeOverSaved(const GameState& record, Resumed from) {

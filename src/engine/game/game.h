@@ -296,6 +296,30 @@ class Game {
   // ran before, so a win of it does not set the best time.
   void TakeOverSaved(const GameState& record, Resumed from = Resumed::FromSave);
 
+  // What loading a saved game came to.
+  struct SavedGameLoad {
+    enum class Outcome {
+      Loaded,              // the game, its type and its pencil marks are taken over
+      NotASavedGame,       // the file was refused: `failure` says why
+      GameTypeMissing,     // no listed game type is the one the game was saved with
+      GameTypeUnreadable,  // its game type's file cannot be read now
+      GameRunning,         // the clock runs: no other game type can be applied
+    };
+    Outcome outcome = Outcome::Loaded;
+    ReadFailure failure = ReadFailure::Missing;
+    // The index in `listed` of the game type applied (Loaded).
+    std::size_t gameType = 0;
+  };
+  // The mirror of SaveTo: reads the saved game at `path`, finds its game
+  // type among `listed` (file names in `definitionFolder`, as the game-type
+  // menu lists them), applies that type at the medium level, and takes over
+  // the game and its pencil marks. The game in progress changes only once the
+  // file and its type have been read. A recovered game proposes no save name
+  // taken from the copy's own path. Throws InOutError when a file that is
+  // there cannot be read.
+  SavedGameLoad LoadSaved(const std::filesystem::path& path, const std::vector<std::string>& listed,
+                          const std::filesystem::path& definitionFolder, Resumed from = Resumed::FromSave);
+
   void SetBestTime(DateTime best) { bestTime_ = best; }
 
  private:

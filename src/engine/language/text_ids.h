@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/read_result.h"
+
 namespace pexo {
 
 // Fetches a language text by its number.
@@ -68,6 +70,10 @@ inline constexpr int HistoryHintsTaken = 220, HistorySolutionShown = 221;
 // The save dialog's name is not one the file system can take (caption 65).
 inline constexpr int SaveNameRefused = 222;
 
+// Why a file was refused, said after the message about it.
+inline constexpr int ReadMissing = 235, ReadUnreadable = 236, ReadTooLarge = 237, ReadTooShort = 238;
+inline constexpr int ReadDamaged = 239;
+
 // The update check, the updater and its outcome.
 namespace update {
 inline constexpr int Caption = 58;
@@ -101,5 +107,17 @@ inline constexpr int NothingNew = 233, ServerUnreachable = 234;
 }  // namespace update
 
 }  // namespace text_id
+
+// The text that says why a reader refused a file.
+constexpr int ReadFailureText(ReadFailure failure) {
+  switch (failure) {
+    case ReadFailure::Missing: return text_id::ReadMissing;
+    case ReadFailure::Unreadable: return text_id::ReadUnreadable;
+    case ReadFailure::TooLarge: return text_id::ReadTooLarge;
+    case ReadFailure::TooShort: return text_id::ReadTooShort;
+    case ReadFailure::Damaged: break;
+  }
+  return text_id::ReadDamaged;
+}
 
 }  // namespace pexo

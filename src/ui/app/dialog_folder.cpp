@@ -30,11 +30,11 @@ DialogFolder::~DialogFolder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-QString DialogFolder::FileText(const std::filesystem::path& fileName) const {
+QString DialogFolder::fileText(const std::filesystem::path& fileName) const {
   return text_ + QLatin1Char('/') + QFile::decodeName(Bytes(fileName.filename()));
 }
 
-std::filesystem::path DialogFolder::FromDialog(const QString& chosen) const {
+std::filesystem::path DialogFolder::fromDialog(const QString& chosen) const {
   const QString prefix = text_ + QLatin1Char('/');
   if (fd_ >= 0 && chosen.startsWith(prefix)) return folder_ / PathOf(QFile::encodeName(chosen.mid(prefix.size())));
   return PathOf(QFile::encodeName(chosen));

@@ -21,9 +21,9 @@ class DialogFolder {
   // The folder as the dialog is given it.
   const QString& Text() const { return text_; }
   // A file inside the folder, for the dialog's proposed name.
-  QString FileText(const std::filesystem::path& fileName) const;
+  QString fileText(const std::filesystem::path& fileName) const;
   // The file a dialog returned, as the file system names it.
-  std::filesystem::path FromDialog(const QString& chosen) const;
+  std::filesystem::path fromDialog(const QString& chosen) const;
 
  private:
   std::filesystem::path folder_;

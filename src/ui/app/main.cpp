@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
   // A logout or an error that ends the program keeps the game in progress
   // as its recovery copy first.
   const auto keepGame = [&start] {
-    if (Program* program = start.program()) program->KeepRecoveryCopy();
+    if (Program* program = start.program()) program->keepRecoveryCopy();
   };
-  endOnSignal.OnEnd(keepGame);
+  endOnSignal.setKeepBeforeEnd(keepGame);
   InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.Text(id); }, &clock, keepGame});
   int exitCode = 0;
   if (const std::optional<int> early = start.Begin())

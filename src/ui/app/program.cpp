@@ -5,20 +5,20 @@
 
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
-#include "ui/core/main_f.h"
+#include "ui/game/main_window.h"
 #include "engine/base/file_io.h"
 #include "engine/formats/history.h"
-#include "ui/data/hry_f.h"
-#include "ui/data/konfiguracia_f.h"
+#include "ui/history/history_window.h"
+#include "ui/settings/settings_dialog.h"
 #include "ui/language/qt_translations.h"
 #include "ui/language/translate_window.h"
 #include "engine/update/hash_cache.h"
 #include "engine/update/installer.h"
 #include "engine/update/update_check.h"
 #include "engine/update/manifest.h"
-#include "ui/update/nova_verzia_u.h"
-#include "ui/windows/about_f.h"
-#include "ui/windows/help_library.h"
+#include "ui/update/update_check.h"
+#include "ui/help/about_window.h"
+#include "ui/help/help_library.h"
 
 namespace pexo::ui {
 
@@ -41,11 +41,11 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
 
   // The windows, in the order their steps of the start make them; each
   // stage marks one more dot on the splash.
-  main_ = std::make_unique<TForm_main>(context_);
+  main_ = std::make_unique<MainWindow>(context_);
   // Created after the main window, destroyed before it: its end writes the settings.
-  settings_ = std::make_unique<TForm_konfiguracia>(folder_, context_.translate, [&clock] { return clock.Now(); },
+  settings_ = std::make_unique<SettingsDialog>(folder_, context_.translate, [&clock] { return clock.Now(); },
                                                    main_.get());
-  language_start_ = LoadStartLanguage(language_, settings_->settings().languageIndex);
+  languageStart_ = LoadStartLanguage(language_, settings_->settings().languageIndex);
   UseQtTranslations(language_.LanguageIndex());
   stagesDone(2);
   // The solution, pause, about and solved-puzzles windows follow in the
@@ -60,7 +60,7 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   pushSettings();
 }
 
-void Program::showHelp(int topic) { help_->ShowTopic(topic, settings_->settings(), language_.LanguageIndex()); }
+void Program::showHelp(int topic) { help_->showTopic(topic, settings_->settings(), language_.LanguageIndex()); }
 
 void Program::pushSettings() {
   main_->game().SetOptions({.singleSolution = settings_->singleSolution(), .strictCheck = settings_->strictCheck()});
@@ -71,22 +71,22 @@ void Program::pushSettings() {
 }
 
 void Program::connectWindows() {
-  TForm_main* main = main_.get();
-  QObject::connect(settings_.get(), &TForm_konfiguracia::changed, main, Guarded([this] { pushSettings(); }));
-  QObject::connect(settings_.get(), &TForm_konfiguracia::helpRequested, main,
+  MainWindow* main = main_.get();
+  QObject::connect(settings_.get(), &SettingsDialog::changed, main, Guarded([this] { pushSettings(); }));
+  QObject::connect(settings_.get(), &SettingsDialog::helpRequested, main,
                    Guarded([this](int topic) { showHelp(topic); }));
-  QObject::connect(main, &TForm_main::helpRequested, main, Guarded([this](int topic) { showHelp(topic); }));
-  QObject::connect(main, &TForm_main::closing, main, Guarded([this] { help_->Release(settings_->settings()); }));
-  QObject::connect(main, &TForm_main::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
-  QObject::connect(main, &TForm_main::settingsRequested, main, Guarded([this] { settings_->exec(); }));
-  QObject::connect(main, &TForm_main::historyRequested, main, Guarded([this] { historyWindow().exec(); }));
-  QObject::connect(main, &TForm_main::gameWon, main, Guarded([this](const SolvedGame& solved) {
+  QObject::connect(main, &MainWindow::helpRequested, main, Guarded([this](int topic) { showHelp(topic); }));
+  QObject::connect(main, &MainWindow::closing, main, Guarded([this] { help_->Release(settings_->settings()); }));
+  QObject::connect(main, &MainWindow::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
+  QObject::connect(main, &MainWindow::settingsRequested, main, Guarded([this] { settings_->exec(); }));
+  QObject::connect(main, &MainWindow::historyRequested, main, Guarded([this] { historyWindow().exec(); }));
+  QObject::connect(main, &MainWindow::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
   }));
-  QObject::connect(main, &TForm_main::updateCheckRequested, main,
+  QObject::connect(main, &MainWindow::updateCheckRequested, main,
                    Guarded([this](bool fromMenu) { checkForUpdates(fromMenu); }));
-  QObject::connect(main, &TForm_main::firstShown, main, Guarded([this] {
+  QObject::connect(main, &MainWindow::firstShown, main, Guarded([this] {
     Settings& s = settings_->settings();
     update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.prvyKrat);
     // The weekly check runs once the window is on screen, so that the start
@@ -102,33 +102,33 @@ void Program::checkForUpdates(bool fromMenu) {
     QObject::connect(updates_.get(), &UpdateCheck::helpRequested, main_.get(),
                      Guarded([this](int topic) { showHelp(topic); }));
   }
-  updates_->CheckForUpdates(fromMenu);
+  updates_->checkForUpdates(fromMenu);
 }
 
-TForm_about& Program::aboutWindow() {
+AboutWindow& Program::aboutWindow() {
   if (!about_) {
-    about_ = std::make_unique<TForm_about>(context_.translate, main_.get());
-    QObject::connect(about_.get(), &TForm_about::helpRequested, main_.get(),
+    about_ = std::make_unique<AboutWindow>(context_.translate, main_.get());
+    QObject::connect(about_.get(), &AboutWindow::helpRequested, main_.get(),
                      Guarded([this](int topic) { showHelp(topic); }));
   }
   return *about_;
 }
 
-TForm_hry& Program::historyWindow() {
+HistoryWindow& Program::historyWindow() {
   if (!history_) {
-    history_ = std::make_unique<TForm_hry>(folder_, context_.translate, context_.texts, main_.get());
-    QObject::connect(history_.get(), &TForm_hry::helpRequested, main_.get(),
+    history_ = std::make_unique<HistoryWindow>(folder_, context_.translate, context_.texts, main_.get());
+    QObject::connect(history_.get(), &HistoryWindow::helpRequested, main_.get(),
                      Guarded([this](int topic) { showHelp(topic); }));
   }
   return *history_;
 }
 
 Program::~Program() {
-  DestroyWindows();
-  SaveRegister();
+  destroyWindows();
+  saveRegister();
 }
 
-void Program::DestroyWindows() {
+void Program::destroyWindows() {
   if (!main_) return;
   updates_.reset();
   settings_->settings().bestTime = main_->game().BestTime();
@@ -140,7 +140,7 @@ void Program::DestroyWindows() {
   main_.reset();
 }
 
-void Program::SaveRegister() {
+void Program::saveRegister() {
   if (registerSaved_) return;
   registerSaved_ = true;
   try {
@@ -154,23 +154,23 @@ void Program::SaveRegister() {
 void Program::Show(std::optional<std::vector<GameTypeItem>> checkedTypes) {
   if (checkedTypes) main_->useCheckedGameTypes(std::move(*checkedTypes));
   main_->show();
-  QTimer::singleShot(0, main_.get(), Guarded([this] { AfterShow(); }));
+  QTimer::singleShot(0, main_.get(), Guarded([this] { afterShow(); }));
 }
 
-void Program::AfterShow() {
-  const LanguageLoadResult& loaded = language_start_.loaded;
+void Program::afterShow() {
+  const LanguageLoadResult& loaded = languageStart_.loaded;
   if (loaded.file_missing) {
     QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
                           ToQString(MissingLanguageFileText(loaded.file_name)));
     main_->close();
     return;
   }
-  if (language_start_.fell_back) {
+  if (languageStart_.fell_back) {
     // Said once: the language now in use is the one the settings keep.
-    language_start_.fell_back = false;
+    languageStart_.fell_back = false;
     const std::string notice = language_.FormatText(
         text_id::LanguageFallback,
-        {language_start_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
+        {languageStart_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
     QMessageBox box(QMessageBox::Warning, ToQString(Text(text_id::GameTypeUnreadableCaption)), ToQString(notice),
                     QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("LanguageFallback"));
@@ -184,11 +184,11 @@ void Program::AfterShow() {
     box.setObjectName(QStringLiteral("UpdateOutcome"));
     box.exec();
   }
-  main_->OfferRecoveryCopy();
+  main_->offerRecoveryCopy();
 }
 
-void Program::KeepRecoveryCopy() {
-  if (main_) main_->KeepRecoveryCopy();
+void Program::keepRecoveryCopy() {
+  if (main_) main_->keepRecoveryCopy();
 }
 
 }  // namespace pexo::ui

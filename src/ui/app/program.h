@@ -19,10 +19,10 @@
 namespace pexo::ui {
 
 class HelpLibrary;
-class TForm_about;
-class TForm_hry;
-class TForm_konfiguracia;
-class TForm_main;
+class AboutWindow;
+class HistoryWindow;
+class SettingsDialog;
+class MainWindow;
 class UpdateCheck;
 
 class Program {
@@ -50,17 +50,17 @@ class Program {
   void Show(std::optional<std::vector<GameTypeItem>> checkedTypes = std::nullopt);
   // Writes the recovery copy of a game in progress (the program is being
   // ended from outside or by an error).
-  void KeepRecoveryCopy();
+  void keepRecoveryCopy();
 
-  TForm_main& mainWindow() { return *main_; }
+  MainWindow& mainWindow() { return *main_; }
   std::string Text(int id) const { return language_.LanguageText(id); }
 
   // The end of the program, in two steps before the instance guard's: the
   // windows go, last created first (the settings window writes the settings
   // with the best time and the language); then the register of dealt
   // squares is written.
-  void DestroyWindows();
-  void SaveRegister();
+  void destroyWindows();
+  void saveRegister();
 
  private:
   // The windows' requests answered by the program.
@@ -70,19 +70,19 @@ class Program {
   void showHelp(int topic);
   // Made at the first check, so nothing of it runs at a start without one.
   void checkForUpdates(bool fromMenu);
-  void AfterShow();
-  TForm_about& aboutWindow();
-  TForm_hry& historyWindow();
+  void afterShow();
+  AboutWindow& aboutWindow();
+  HistoryWindow& historyWindow();
 
   std::filesystem::path folder_;
   SquareRegister squares_;
   Language language_;
-  StartLanguage language_start_;
+  StartLanguage languageStart_;
   AppContext context_;
-  std::unique_ptr<TForm_main> main_;
-  std::unique_ptr<TForm_konfiguracia> settings_;
-  std::unique_ptr<TForm_about> about_;
-  std::unique_ptr<TForm_hry> history_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<SettingsDialog> settings_;
+  std::unique_ptr<AboutWindow> about_;
+  std::unique_ptr<HistoryWindow> history_;
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
   bool registerSaved_ = false;

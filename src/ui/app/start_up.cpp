@@ -13,10 +13,10 @@
 #include "engine/base/termination.h"
 #include "ui/app/program.h"
 #include "ui/app/x11_window.h"
-#include "ui/core/main_f.h"
+#include "ui/game/main_window.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/language/language.h"
-#include "ui/windows/splash_f.h"
+#include "ui/app/splash_window.h"
 #include "ui/app/handler_guard.h"
 
 namespace pexo::ui {
@@ -50,7 +50,7 @@ StartUp::StartUp(std::filesystem::path programFolder, std::string executablePath
       guard_(std::move(runtimeFolder)) {}
 
 StartUp::~StartUp() {
-  if (!ended_) EndSteps();
+  if (!ended_) endSteps();
 }
 
 std::optional<int> StartUp::Begin() {
@@ -65,19 +65,19 @@ std::optional<int> StartUp::Begin() {
 
   // 2. The splash with its first dot; each dot is painted before the next
   // stage runs, since no event loop runs yet.
-  splash_ = std::make_unique<TForm_splash>([](int) { return std::string(); });
-  splash_->AppendDot();
+  splash_ = std::make_unique<SplashWindow>([](int) { return std::string(); });
+  splash_->appendDot();
   splash_->show();
   // The splash is painted, whole, once the display has it on screen. Its
   // map request goes out now; when the display has answered already it is
   // painted here, else the start goes on with its work without waiting and
-  // every later dot lets the answer through (DrawDot).
-  LetSplashPaint();
+  // every later dot lets the answer through (drawDot).
+  letSplashPaint();
 
   // 3-5. The folders, then the application (made before all this): dots 2
   // and 3.
   CreateDataFolders(folder_);
-  DrawDot(2);
+  drawDot(2);
 
   // The game-type files are decoded on the second core while the windows
   // are made; their stage below takes what was found, or the error raised.
@@ -85,7 +85,7 @@ std::optional<int> StartUp::Begin() {
       std::async(std::launch::async, [folder = folder_ / folders::Def] { return CheckDefinitionsAtStart(folder); });
 
   // 6-7. The windows: dots 4 to 10.
-  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { DrawDot(stages); });
+  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { drawDot(stages); });
   // A termination signal that came so far ends the start here: the settings
   // and the register are read by now and written as at every end.
   if (TerminationRequested()) return End(kExitNormal);
@@ -94,16 +94,16 @@ std::optional<int> StartUp::Begin() {
   std::vector<GameTypeItem> checkedTypes;
   try {
     checkedTypes = definitions.get();
-    DrawDot(2);
+    drawDot(2);
   } catch (const std::exception& error) {
     splash_->hide();
     StartError(QStringLiteral("INIT (1) error: ") + QString::fromUtf8(error.what()));
-    EndSteps();
+    endSteps();
     return kExitDefinitionScan;
   }
 
   // 9. Dot 13, and the splash goes.
-  DrawDot();
+  drawDot();
   splash_->hide();
   if (TerminationRequested()) return End(kExitNormal);
 
@@ -130,9 +130,9 @@ std::string StartUp::Text(int id) const {
   return program_ ? program_->Text(id) : std::string(kMissingText);
 }
 
-bool StartUp::SplashOnScreen() const { return splash_->windowHandle() && splash_->windowHandle()->isExposed(); }
+bool StartUp::splashOnScreen() const { return splash_->windowHandle() && splash_->windowHandle()->isExposed(); }
 
-void StartUp::LetSplashPaint() {
+void StartUp::letSplashPaint() {
   // Only what the display says of the windows; no input. The glib event
   // dispatcher does not hold socket notifiers back, so a termination
   // signal's pipe may be read here: its request is recorded, and the start
@@ -140,23 +140,23 @@ void StartUp::LetSplashPaint() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
-void StartUp::DrawDot(int count) {
-  if (!SplashOnScreen()) LetSplashPaint();
-  splash_->AppendDot(count);
+void StartUp::drawDot(int count) {
+  if (!splashOnScreen()) letSplashPaint();
+  splash_->appendDot(count);
 }
 
 int StartUp::End(int loopResult) {
-  EndSteps();
+  endSteps();
   return loopResult;
 }
 
-void StartUp::EndSteps() {
+void StartUp::endSteps() {
   if (ended_) return;
   ended_ = true;
-  if (program_) program_->DestroyWindows();
+  if (program_) program_->destroyWindows();
   // The register is written before this copy's place is given back, so a
   // copy started at this moment reads the register as this one leaves it.
-  if (program_) program_->SaveRegister();
+  if (program_) program_->saveRegister();
   guard_.EndStep();
   program_.reset();
   splash_.reset();

@@ -16,7 +16,7 @@
 namespace pexo::ui {
 
 class Program;
-class TForm_splash;
+class SplashWindow;
 
 // Exit codes of the process.
 inline constexpr int kExitNormal = 0;
@@ -51,24 +51,24 @@ class StartUp {
   // A language text, once the language is loaded ("-text-" before).
   std::string Text(int id) const;
 
-  TForm_splash* splash() const { return splash_.get(); }
+  SplashWindow* splash() const { return splash_.get(); }
   Program* program() const { return program_.get(); }
 
  private:
-  void EndSteps();
+  void endSteps();
   // `count` more dots on the splash, painted before the next stage runs once
   // the display shows the splash. Stages that follow one another with no
   // work between them share one painting.
-  void DrawDot(int count = 1);
-  bool SplashOnScreen() const;
-  void LetSplashPaint();
+  void drawDot(int count = 1);
+  bool splashOnScreen() const;
+  void letSplashPaint();
 
   std::filesystem::path folder_;
   std::string executablePath_;
   const Clock& clock_;
   QString argument_;
   InstanceGuard guard_;
-  std::unique_ptr<TForm_splash> splash_;
+  std::unique_ptr<SplashWindow> splash_;
   std::unique_ptr<Program> program_;
   bool ended_ = false;
 };

@@ -29,7 +29,7 @@ class TerminationSignals : public QObject {
   ~TerminationSignals() override;
 
   // Runs when a signal arrives, before the event loop ends.
-  void OnEnd(std::function<void()> keep) { keep_ = std::move(keep); }
+  void setKeepBeforeEnd(std::function<void()> keep) { keep_ = std::move(keep); }
 
  private:
   void Received();

@@ -7,7 +7,7 @@
 
 #include "engine/base/global.h"
 #include "ui/app/qt_text.h"
-#include "ui/errors/exc_f.h"
+#include "ui/errors/error_report_dialog.h"
 #include "engine/errors/exception_report.h"
 #include "engine/errors/stack_trace.h"
 
@@ -62,14 +62,14 @@ void InstallExceptionHandler(ExceptionReportSetup setup) {
   if (setup.executablePath.empty()) setup.executablePath = ExecutablePath();
   Setup() = std::move(setup);
   SetThrowRecording(true);
-  TForm_exc::FollowFocus(true);
+  ErrorReportDialog::followFocus(true);
   std::terminate_handler previous = std::set_terminate(&UncaughtError);
   if (previous != &UncaughtError) previousTerminate = previous;
 }
 
 void RemoveExceptionHandler() {
   SetThrowRecording(false);
-  TForm_exc::FollowFocus(false);
+  ErrorReportDialog::followFocus(false);
   std::set_terminate(previousTerminate);
 }
 
@@ -89,7 +89,7 @@ void ExceptionHandler(std::exception_ptr error) {
   }
   dialogShowing = true;
   try {
-    TForm_exc::ShowException(error);
+    ErrorReportDialog::showException(error);
   } catch (...) {
     dialogShowing = false;
     throw;

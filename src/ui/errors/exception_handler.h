@@ -1,5 +1,5 @@
 // Where every error that escapes a window handler ends: the report dialog
-// `TForm_exc`, or the plain error message when a report is already showing.
+// `ErrorReportDialog`, or the plain error message when a report is already showing.
 #pragma once
 
 #include <exception>

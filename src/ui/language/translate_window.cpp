@@ -65,8 +65,8 @@ class TranslationPass {
   void Run(QWidget* window) {
     const QString title = Translate(window->windowTitle());
     if (!title.isEmpty()) window->setWindowTitle(title);
-    CollectEditLabels(window);
-    VisitChildren(window);
+    collectEditLabels(window);
+    visitChildren(window);
   }
 
  private:
@@ -74,21 +74,21 @@ class TranslationPass {
     return QString::fromStdString(language_.TranslateCaption(caption.toStdString()));
   }
 
-  void CollectEditLabels(QObject* parent) {
+  void collectEditLabels(QObject* parent) {
     for (QObject* child : parent->children()) {
       if (!BelongsToWindow(child)) continue;
       if (auto* label = qobject_cast<QLabel*>(child); label && label->buddy() && IsEditBox(label->buddy()))
         editLabels_.insert(label->buddy(), label);
-      CollectEditLabels(child);
+      collectEditLabels(child);
     }
   }
 
-  void VisitChildren(QObject* parent) {
+  void visitChildren(QObject* parent) {
     const QObjectList children = parent->children();
     for (QObject* child : children) {
       if (!BelongsToWindow(child)) continue;
       Visit(child);
-      VisitChildren(child);
+      visitChildren(child);
     }
   }
 

@@ -1,0 +1,1147 @@
+#include "ui/game/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
+
+#include "ui/app/ansi_text.h"
+#include "ui/app/dialog_folder.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "ui/game/board_layout.h"
+#include "ui/game/solution_window.h"
+#include "ui/game/shape.h"
+#include "engine/base/text_codec.h"
+#include "engine/base/file_io.h"
+#include "engine/formats/game_state.h"
+#include "engine/formats/marks_file.h"
+#include "engine/gametypes/definition_scan.h"
+#include "engine/gametypes/game_definition.h"
+#include "ui/language/translate_window.h"
+#include "engine/language/language_menu.h"
+#include "ui/language/qt_translations.h"
+#include "engine/language/accelerators.h"
+#include "engine/language/language.h"
+#include "ui/game/pause_window.h"
+#include "ui/help/web_page.h"
+#include "ui/language/menu_accelerators.h"
+#include "ui/app/object_names.h"
+
+namespace pexo::ui {
+namespace {
+
+constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
+    "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int pixels = 15,
+                  bool bold = true) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(PixelFont(pixels, bold));
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// Refills a read-only box only when its text changed, and then keeps where
+// the player scrolled to and what they selected: the error box is refilled
+// every second while the player may be reading its lower lines.
+void SetTextKeepingView(QPlainTextEdit* box, const QString& text) {
+  if (box->toPlainText() == text) return;
+  QScrollBar* bar = box->verticalScrollBar();
+  const int scrolled = bar->value();
+  const QTextCursor cursor = box->textCursor();
+  const int anchor = cursor.anchor(), position = cursor.position();
+  box->setPlainText(text);
+  QTextCursor restored = box->textCursor();
+  const int end = static_cast<int>(text.size());
+  restored.setPosition(std::min(anchor, end));
+  restored.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+  box->setTextCursor(restored);
+  bar->setValue(std::min(scrolled, bar->maximum()));
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+  auto* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), game_(*context.clock, context.texts) {
+  setObjectName(object_name::main_window::kMainWindow);
+  setWindowTitle(QStringLiteral("Ciselna hra PEXO - OXEP~0"));
+  setFont(PixelFont(15, false));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  createMenus();
+  createBoard();
+  createRightSide();
+  createTimers();
+  // The client area is 785 x 400 below the menu; the window cannot be resized.
+  centralWidget()->setFixedSize(785, 400);
+  setFixedSize(785, 400 + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+SolutionWindow* MainWindow::solutionWindow() {
+  if (!solution_) {
+    solution_ = new SolutionWindow(this);
+    connect(solution_, &SolutionWindow::closed, this, Guarded([this] { showSolutionAction_->setChecked(false); }));
+  }
+  return solution_;
+}
+
+PauseWindow* MainWindow::pauseWindow() {
+  if (!pause_) pause_ = new PauseWindow(*context_.clock, context_.translate, this);
+  return pause_;
+}
+
+QString MainWindow::text(int id) const { return ToQString(context_.texts(id)); }
+
+void MainWindow::message(int textId, int captionId, int icon) { message(text(textId), captionId, icon); }
+
+void MainWindow::message(const QString& text, int captionId, int icon) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), this->text(captionId), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+// ---------------------------------------------------------------- layout
+
+void MainWindow::createBoard() {
+  auto* client = new QWidget(this);
+  client->setObjectName(object_name::main_window::kClientArea);
+  setCentralWidget(client);
+
+  boardPages_ = new QStackedWidget(client);
+  boardPages_->setObjectName(object_name::main_window::kBoardPages);
+  boardPages_->setGeometry(0, 0, 367, 400);
+  boardPage_ = new QWidget(boardPages_);
+  boardPage_->setObjectName(object_name::main_window::kBoardPage);
+  boardPages_->addWidget(boardPage_);
+  QWidget* page = boardPage_;
+
+  auto* bevel = new QFrame(page);
+  bevel->setObjectName(object_name::main_window::kBoardBevel);
+  bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  bevel->setGeometry(3, 31, 361, 302);
+
+  // The cells inside the outline and the thin lines between them (verticals
+  // Shape2..5, horizontals Shape6..9).
+  const CellGrid grid =
+      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QColor(0x6d, 0x6d, 0x6d), true);
+  // The digit highlight shows in every cell that holds the digit, revealed
+  // ones too.
+  plainCell_ = grid.cells[0]->palette();
+  highlightedCell_ = plainCell_;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    highlightedCell_.setColor(group, QPalette::Text, QColor(0x15, 0x60, 0xbd));
+  for (int i = 0; i < kCellCount; ++i) {
+    const int code = CodeOfIndex(i);
+    QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
+    cell->setEnabled(false);
+    cell->installEventFilter(this);
+    connect(cell, &QLineEdit::textEdited, this,
+            Guarded([this, cell](const QString& t) { onCellEdited(cell, t); }));
+    cells_[static_cast<std::size_t>(CellIndex(code))] = cell;
+    // The pencil marks, small in the cell's top left corner.
+    auto* marks = new QLabel(cell);
+    marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
+    marks->setFont(PixelFont(11, false));
+    QPalette grey = marks->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+    marks->setPalette(grey);
+    marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    marks->setWordWrap(true);
+    marks->setGeometry(2, 1, cell->width() - 4, cell->height() - 2);
+    marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    marks->hide();
+    marks_[static_cast<std::size_t>(CellIndex(code))] = marks;
+  }
+
+  // Wall segments: the engine names them, the board layout places them.
+  for (const WallShape& place : WallShapes()) {
+    auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page);
+    wall->setObjectName(ToQString(place.name));
+    wall->setTag(place.tag);
+    wall->setGeometry(WallRect(place));
+    wall->hide();
+    walls_[wall->objectName()] = wall;
+  }
+  // The outline stays visible around the cells at the board's edge.
+  grid.outline->raise();
+
+  auto addSumLabel = [&](std::string_view name, const QRect& place) {
+    auto* label = new QLabel(QStringLiteral("00"), page);
+    label->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    label->setFont(PixelFont(21, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(place);
+    label->hide();
+    sumLabels_[label->objectName()] = label;
+  };
+  for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
+  for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label}) addSumLabel(diagonal, DiagonalLabelRect(diagonal));
+
+  progressLabel_ = MakeLabel(page, object_name::main_window::kProgressLabel, QStringLiteral("0.00 %"), 16, 358, 16, false);
+  progressLabel_->setFixedWidth(200);
+
+  // A hint's frame lies over the cell, above the walls, and lets clicks through.
+  hintMark_ = new Shape(Shape::Kind::Outline, 3, page, QColor(0xE8, 0x59, 0x0C));
+  hintMark_->setObjectName(object_name::main_window::kHintMark);
+  hintMark_->hide();
+  // Shown while digits go into the pencil marks.
+  pencilLabel_ = MakeLabel(page, object_name::main_window::kPencilLabel, QStringLiteral("Ceruzka~212"), 200, 358, 16, true);
+  pencilLabel_->setFixedWidth(160);
+  pencilLabel_->hide();
+}
+
+void MainWindow::createRightSide() {
+  QWidget* client = centralWidget();
+  auto button = [&](const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* b = new QPushButton(caption, client);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setEnabled(false);
+    return b;
+  };
+  startButton_ = button(object_name::main_window::kStartButton, QStringLiteral("Zacat hru~15"), 368, 3, 92, 42);
+  stopButton_ = button(object_name::main_window::kStopButton, QStringLiteral("Skoncit hru~16"), 464, 3, 170, 42);
+  pauseButton_ = button(object_name::main_window::kPauseButton, QStringLiteral("Pauzicka~17"), 368, 49, 266, 30);
+  connect(startButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onStartClicked));
+  connect(stopButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onStopClicked));
+  connect(pauseButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onPauseClicked));
+
+  auto rightAligned = [](QLabel* label, int width) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedWidth(width);
+  };
+  MakeLabel(client, object_name::main_window::kClockCaption, QStringLiteral("Cas hry:~18"), 368, 88, 13);
+  clockLabel_ = MakeLabel(client, object_name::main_window::kClockLabel, QStringLiteral("0:00:00"), 513, 88, 13);
+  rightAligned(clockLabel_, 121);
+  MakeLabel(client, object_name::main_window::kBestTimeCaption, QStringLiteral("Najlepsi cas:~19"), 368, 106, 13);
+  bestTimeLabel_ = MakeLabel(client, object_name::main_window::kBestTimeLabel, QStringLiteral("-"), 513, 106, 13);
+  rightAligned(bestTimeLabel_, 121);
+  MakeLabel(client, object_name::main_window::kPlayerNameCaption, QStringLiteral("Vase meno:~20"), 368, 125, 13);
+  playerNameLabel_ = MakeLabel(client, object_name::main_window::kPlayerNameLabel, QStringLiteral("-"), 463, 125, 13);
+  rightAligned(playerNameLabel_, 171);
+
+  QPalette grey = palette();
+  grey.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
+  aidList_ = new QPlainTextEdit(client);
+  aidList_->setObjectName(object_name::main_window::kAidList);
+  aidList_->setReadOnly(true);
+  aidList_->setFont(PixelFont(16, false));
+  aidList_->setPalette(grey);
+  aidList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  aidList_->setGeometry(637, 3, 143, 163);
+  aidList_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  aidList_->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+
+  aidsTitleLabel_ = MakeLabel(client, object_name::main_window::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, 13);
+  rightAligned(aidsTitleLabel_, 87);
+  MakeLabel(client, object_name::main_window::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, 13);
+
+  notesEdit_ = new AnsiPlainTextEdit(client);
+  notesEdit_->setObjectName(object_name::main_window::kNotesEdit);
+  notesEdit_->setFont(PixelFont(13, false));
+  notesEdit_->setPalette(grey);
+  notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  notesEdit_->setGeometry(368, 170, 412, 132);
+
+  MakeLabel(client, object_name::main_window::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"), 369, 303, 13);
+  auto* errorCountCaption = MakeLabel(client, object_name::main_window::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, 13);
+  rightAligned(errorCountCaption, 133);
+  errorCountLabel_ = MakeLabel(client, object_name::main_window::kErrorCountLabel, QStringLiteral("0"), 728, 303, 13);
+  rightAligned(errorCountLabel_, 52);
+
+  errorList_ = new QPlainTextEdit(client);
+  errorList_->setObjectName(object_name::main_window::kErrorList);
+  errorList_->setReadOnly(true);
+  errorList_->setFont(PixelFont(12, false));
+  errorList_->setPalette(grey);
+  errorList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  errorList_->setGeometry(368, 320, 412, 76);
+}
+
+void MainWindow::createMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(object_name::main_window::kMenuBar);
+
+  fileMenu_ = bar->addMenu(QStringLiteral("Subor~1"));
+  fileMenu_->setObjectName(object_name::main_window::kFileMenu);
+  newGameAction_ = MakeItem(fileMenu_, object_name::main_window::kNewGameAction, QStringLiteral("Nova hra~2"));
+  saveGameAction_ = MakeItem(fileMenu_, object_name::main_window::kSaveGameAction, QStringLiteral("Ulozit hru~3"));
+  loadGameAction_ = MakeItem(fileMenu_, object_name::main_window::kLoadGameAction, QStringLiteral("Nacitat hru~4"));
+  showSolutionAction_ = MakeItem(fileMenu_, object_name::main_window::kShowSolutionAction, QStringLiteral("Ukaz riesenie~26"));
+  showSolutionAction_->setCheckable(true);
+  hintAction_ = MakeItem(fileMenu_, object_name::main_window::kHintAction, QStringLiteral("Nápoveda~199"));
+  hintAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  hintAction_->setEnabled(false);
+  connect(hintAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onHintTriggered));
+  solvedPuzzlesAction_ =
+      MakeItem(fileMenu_, object_name::main_window::kSolvedPuzzlesAction, QStringLiteral("Ukaz vyriesene hlavolamy~139"));
+  fileMenu_->addSeparator();
+  exitAction_ = MakeItem(fileMenu_, object_name::main_window::kExitAction, QStringLiteral("Koniec programu~5"));
+  connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));
+  connect(newGameAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onNewGameTriggered));
+  newGameAction_->setShortcut(QKeySequence::New);
+  connect(saveGameAction_, &QAction::triggered, this, Guarded([this] { onSaveGameTriggered(); }));
+  connect(loadGameAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onLoadGameTriggered));
+  connect(showSolutionAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onShowSolutionTriggered));
+  connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+  connect(solvedPuzzlesAction_, &QAction::triggered, this, &MainWindow::historyRequested);
+
+  gameTypeMenu_ = bar->addMenu(QStringLiteral("Typ hry~6"));
+  gameTypeMenu_->setObjectName(object_name::main_window::kGameTypeMenu);
+  gameTypeGroup_ = new QActionGroup(this);
+  gameTypeGroup_->setExclusive(true);
+
+  difficultyMenu_ = bar->addMenu(QStringLiteral("Obtiaznost~30"));
+  difficultyMenu_->setObjectName(object_name::main_window::kDifficultyMenu);
+  auto* difficultyGroup = new QActionGroup(this);
+  difficultyGroup->setExclusive(true);
+  for (int level = 0; level < kDifficultyCount; ++level) {
+    const auto i = static_cast<std::size_t>(level);
+    QAction* item = MakeItem(difficultyMenu_, kDifficultyItemNames[i].data(), QString::fromUtf8(kDifficultyCaptions[i]));
+    item->setCheckable(true);
+    item->setProperty("Tag", 0);
+    difficultyGroup->addAction(item);
+    connect(item, &QAction::triggered, this, Guarded([this, level] { onDifficultyTriggered(level); }));
+    difficultyItems_[i] = item;
+  }
+  difficultyItems_[kMediumDifficulty]->setChecked(true);
+  // A level is offered when the game type gives it cells to reveal.
+  connect(difficultyMenu_, &QMenu::aboutToShow, this, Guarded([this] {
+    for (int level = 0; level < kDifficultyCount; ++level)
+      difficultyItems_[static_cast<std::size_t>(level)]->setVisible(game_.DifficultyOffered(level));
+  }));
+
+  // Undo and redo of the player's entries; the cells pass these keys on.
+  QMenu* moves = bar->addMenu(QStringLiteral("Tahy~207"));
+  moves->setObjectName(object_name::main_window::kMovesMenu);
+  undoAction_ = MakeItem(moves, object_name::main_window::kUndoAction, QStringLiteral("Späť~208"));
+  undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction_ = MakeItem(moves, object_name::main_window::kRedoAction, QStringLiteral("Znova~209"));
+  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* item : {undoAction_, redoAction_}) item->setShortcutContext(Qt::WindowShortcut);
+  moves->addSeparator();
+  pencilAction_ = MakeItem(moves, object_name::main_window::kPencilAction, QStringLiteral("Ceruzka~211"));
+  pencilAction_->setCheckable(true);
+  pencilAction_->setShortcut(QKeySequence(Qt::Key_F2));
+  connect(pencilAction_, &QAction::toggled, this, Guarded([this](bool on) { pencilLabel_->setVisible(on); }));
+  connect(undoAction_, &QAction::triggered, this, Guarded([this] { showMove(game_.Undo()); }));
+  connect(redoAction_, &QAction::triggered, this, Guarded([this] { showMove(game_.Redo()); }));
+  connect(moves, &QMenu::aboutToShow, this, Guarded([this] {
+    undoAction_->setEnabled(game_.CanUndo());
+    redoAction_->setEnabled(game_.CanRedo());
+  }));
+
+  QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
+  program->setObjectName(object_name::main_window::kProgramMenu);
+  connect(MakeItem(program, object_name::main_window::kAboutAction, QStringLiteral("O programe~8")), &QAction::triggered, this,
+          &MainWindow::aboutRequested);
+  connect(MakeItem(program, object_name::main_window::kSettingsAction, QStringLiteral("nastavenia~10")), &QAction::triggered, this,
+          &MainWindow::settingsRequested);
+  MakeItem(program, object_name::main_window::kGameTypeManagerAction, QStringLiteral("Manazer typov hier~72"))->setVisible(false);
+  connect(MakeItem(program, object_name::main_window::kCheckForUpdatesAction,
+                   QStringLiteral("Kontrola aktualnosti verzie programu~81")),
+          &QAction::triggered, this, [this] { emit updateCheckRequested(true); });
+
+  languageMenu_ = bar->addMenu(QStringLiteral("jazyk~11"));
+  languageMenu_->setObjectName(object_name::main_window::kLanguageMenu);
+
+  QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
+  help->setObjectName(object_name::main_window::kHelpMenu);
+  const auto showHelp = [this] { emit helpRequested(0); };
+  connect(MakeItem(help, object_name::main_window::kProgramHelpAction, QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
+          showHelp);
+  connect(MakeItem(help, object_name::main_window::kWebPageAction, QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
+          this, Guarded(&OpenWebPage));
+
+  QMenu* hidden = bar->addMenu(QString::fromLatin1(object_name::main_window::kHiddenMenu));
+  hidden->setObjectName(object_name::main_window::kHiddenMenu);
+  MakeItem(hidden, object_name::main_window::kHiddenAction, QString::fromLatin1(object_name::main_window::kHiddenAction));
+  hidden->menuAction()->setVisible(false);
+
+  connect(AddHelpPopup(this), &QAction::triggered, this, showHelp);
+  KeepMenuAccelerators(bar);
+}
+
+void MainWindow::createTimers() {
+  auto timer = [this](const char* name, int interval) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+  };
+  clockTimer_ = timer(object_name::main_window::kClockTimer, 250);
+  blinkTimer_ = timer(object_name::main_window::kBlinkTimer, 500);
+  checkTimer_ = timer(object_name::main_window::kCheckTimer, 1000);
+  commandLineTimer_ = timer(object_name::main_window::kCommandLineTimer, 1000);
+  commandLineTimer_->setSingleShot(true);
+  connect(clockTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onClockTick));
+  connect(blinkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onBlinkTick));
+  connect(checkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onCheckTick));
+  connect(commandLineTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onCommandLineTimeout));
+  hintMarkTimer_ = timer(object_name::main_window::kHintMarkTimer, 5000);
+  hintMarkTimer_->setSingleShot(true);
+  connect(hintMarkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onHintMarkTimeout));
+  // The recovery copy is never more than this old.
+  recoveryTimer_ = timer(object_name::main_window::kRecoveryTimer, 30'000);
+  connect(recoveryTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::keepRecoveryCopy));
+  recoveryTimer_->start();
+}
+
+// ---------------------------------------------------------------- showing
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  RunGuarded([this] { onFirstShown(); });
+}
+
+void MainWindow::onFirstShown() {
+  if (context_.translate) context_.translate(this);
+  buildLanguageMenu();
+  boardPages_->setCurrentWidget(boardPage_);
+  for (auto& [name, wall] : walls_) wall->hide();
+  for (auto& [name, label] : sumLabels_) label->hide();
+  buildGameTypeMenu();
+  if (context_.language)
+    for (QAction* item : languageMenu_->actions())
+      if (item->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex())
+        item->setChecked(true);
+  emit firstShown();
+  onDifficultyTriggered(kMediumDifficulty);
+  refreshStatus();
+  // Centred on the screen when first shown.
+  if (QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - frameGeometry().center() + pos());
+  }
+}
+
+// ---------------------------------------------------------------- refreshing
+
+QString MainWindow::decimalProgress() const {
+  return ToQString(game_.ProgressCaption(UserDecimalSeparator()));
+}
+
+void MainWindow::refreshAll() {
+  refreshCells();
+  refreshCaptions();
+  refreshAids();
+  refreshMessages();
+  refreshStatus();
+}
+
+void MainWindow::refreshCells() {
+  for (int i = 0; i < kCellCount; ++i) {
+    const CellView& view = game_.Cells()[static_cast<std::size_t>(i)];
+    QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
+    const QString t = ToQString(view.text);
+    if (cell->text() != t) cell->setText(t);
+    cell->setEnabled(view.enabled);
+  }
+  progressLabel_->setText(decimalProgress());
+  refreshMarks();
+  refreshHighlight();
+}
+
+void MainWindow::refreshCaptions() {
+  for (auto& [name, label] : sumLabels_) label->setText(ToQString(game_.Caption(ToStdString(name))));
+}
+
+void MainWindow::refreshAids() {
+  QStringList lines;
+  for (const std::string& line : game_.AidList()) lines << ToQString(line);
+  aidList_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::refreshMessages() {
+  QStringList lines;
+  for (const std::string& line : game_.Messages()) lines << ToQString(line);
+  SetTextKeepingView(errorList_, lines.join(QLatin1Char('\n')));
+  errorCountLabel_->setText(QString::number(game_.ShownErrorCount()));
+}
+
+void MainWindow::refreshStatus() {
+  const ButtonsState buttons = game_.Buttons();
+  startButton_->setEnabled(buttons.start);
+  stopButton_->setEnabled(buttons.stop);
+  pauseButton_->setEnabled(buttons.pause);
+  const TimersState timers = game_.Timers();
+  auto sync = [](QTimer* t, bool on) {
+    if (on && !t->isActive()) t->start();
+    if (!on && t->isActive()) t->stop();
+  };
+  sync(clockTimer_, timers.clock);
+  sync(blinkTimer_, timers.blink);
+  sync(checkTimer_, timers.check);
+  clockLabel_->setText(ToQString(game_.ClockCaption()));
+  clockLabel_->setVisible(game_.ClockVisible());
+  bestTimeLabel_->setText(ToQString(game_.BestTimeCaption()));
+  playerNameLabel_->setText(ToQString(game_.PlayerLabel()));
+  progressLabel_->setText(decimalProgress());
+  // Hints belong to a running game; its end takes the mark away.
+  hintAction_->setEnabled(game_.GameRunning());
+  if (!game_.GameRunning()) clearHintMark();
+}
+
+void MainWindow::hideSolution() {
+  if (solutionWindow()->isVisible()) solutionWindow()->hide();
+  showSolutionAction_->setChecked(false);
+}
+
+// ---------------------------------------------------------------- game types
+
+void MainWindow::buildGameTypeMenu() {
+  const std::vector<GameTypeItem> items =
+      checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolder(context_.programFolder / folders::Def);
+  checkedTypes_.reset();
+  QAction* last = nullptr;
+  const GameDefinition* lastRead = nullptr;
+  {
+    const MenuChangeBatch menus;
+    for (const GameTypeItem& found : items) {
+      QAction* item = gameTypeMenu_->addAction(ToQString(found.name));
+      item->setCheckable(true);
+      item->setData(ToQString(found.fileName));  // the file name within DEF
+      item->setProperty("Tag", found.tag);
+      gameTypeGroup_->addAction(item);
+      connect(item, &QAction::triggered, this, Guarded([this, item] { onGameTypeTriggered(item); }));
+      last = item;
+      lastRead = &found.definition;
+    }
+  }
+  if (last)
+    onGameTypeTriggered(last, lastRead);
+  else
+    message(text_id::NoGameTypes, text_id::NoGameTypesCaption, QMessageBox::Warning);
+}
+
+void MainWindow::onGameTypeTriggered(QAction* item, const GameDefinition* scanned) {
+  QAction* previous = appliedType_;
+  auto keepPrevious = [&] {
+    if (previous)
+      previous->setChecked(true);
+    else
+      item->setChecked(false);
+  };
+  const std::filesystem::path path =
+      context_.programFolder / folders::Def / ToStdString(item->data().toString());
+  const GameTypeLoad load = scanned ? game_.LoadGameType(*scanned, path) : game_.LoadGameType(path);
+  if (load != GameTypeLoad::Loaded) {
+    keepPrevious();
+    if (load == GameTypeLoad::Unreadable && isVisible())
+      message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
+    return;
+  }
+  showGameType(item);
+  onDifficultyTriggered(kMediumDifficulty);
+}
+
+void MainWindow::showGameType(QAction* item) {
+  appliedType_ = item;
+  item->setChecked(true);
+  setWindowTitle(ToQString(game_.WindowCaption()));
+
+  const BoardDressing& dressing = game_.Dressing();
+  for (const LabelDressing& label : dressing.sideLabels) {
+    QLabel* control = sumLabels_.at(QString::fromLatin1(label.name.data(), static_cast<qsizetype>(label.name.size())));
+    control->setVisible(label.visible);
+    control->setProperty(kHintProperty, ToQString(label.formula));
+  }
+  for (const LabelDressing* diagonal : {&dressing.diagonal1, &dressing.diagonal2})
+    sumLabels_.at(QString::fromLatin1(diagonal->name.data(), static_cast<qsizetype>(diagonal->name.size())))
+        ->setVisible(diagonal->visible);
+  for (const WallDressing& wall : dressing.walls)
+    walls_.at(QString::fromLatin1(wall.name.data(), static_cast<qsizetype>(wall.name.size())))->setVisible(wall.visible);
+  for (int level = 0; level < kDifficultyCount; ++level)
+    difficultyItems_[static_cast<std::size_t>(level)]->setProperty(
+        "Tag", dressing.difficultyTags[static_cast<std::size_t>(level)]);
+}
+
+void MainWindow::onDifficultyTriggered(int level) {
+  if (!game_.ChooseDifficulty(level)) {
+    // While the clock runs the previous level stays chosen.
+    difficultyItems_[static_cast<std::size_t>(game_.Difficulty())]->setChecked(true);
+    return;
+  }
+  difficultyItems_[static_cast<std::size_t>(level)]->setChecked(true);
+  refreshCells();
+  refreshCaptions();
+  refreshStatus();
+}
+
+// ---------------------------------------------------------------- languages
+
+void MainWindow::buildLanguageMenu() {
+  languageGroup_ = new QActionGroup(languageMenu_);
+  languageGroup_->setExclusive(true);
+  const MenuChangeBatch menus;
+  for (const LanguageMenuItem& found : LanguageMenuItems(context_.programFolder)) {
+    QAction* item = languageMenu_->addAction(ToQString(found.caption));
+    item->setCheckable(true);
+    item->setProperty("Tag", found.tag);
+    languageGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, Guarded([this, item] { onLanguageTriggered(item); }));
+  }
+}
+
+void MainWindow::onLanguageTriggered(QAction* item) {
+  if (!context_.language) return;
+  // The group has already moved the check mark; it stays only on success.
+  QAction* current = nullptr;
+  for (QAction* other : languageMenu_->actions())
+    if (other->property("Tag").toInt() == kLanguageItemTagBase + context_.language->LanguageIndex()) current = other;
+  const LanguageChoice choice = ChooseLanguage(*context_.language, item->property("Tag").toInt());
+  // Qt's own buttons follow the language the texts now come from.
+  UseQtTranslations(context_.language->LanguageIndex());
+  const auto keepPrevious = [&] {
+    if (current)
+      current->setChecked(true);
+    else
+      item->setChecked(false);
+  };
+  if (!choice.loaded.Usable()) {
+    // The language in use stays, and the program goes on.
+    keepPrevious();
+    if (choice.loaded.file_missing) {
+      QMessageBox box(QMessageBox::Critical, ToQString(std::string(kMissingLanguageFileCaption)),
+                      ToQString(MissingLanguageFileText(choice.loaded.file_name)), QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("LanguageMissing"));
+      box.exec();
+    } else {
+      QMessageBox box(QMessageBox::Warning, text(text_id::GameTypeUnreadableCaption),
+                      ToQString(FillPlaceholders(context_.texts(text_id::LanguageDamaged), {choice.loaded.file_name})),
+                      QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("LanguageDamaged"));
+      box.exec();
+    }
+    return;
+  }
+  if (!choice.loaded.verified) {
+    keepPrevious();
+    QMessageBox box(QMessageBox::Warning, ToQString(choice.warning_caption), ToQString(choice.warning),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("LanguageWarning"));
+    box.exec();
+    return;
+  }
+  item->setChecked(true);
+  if (context_.translate) context_.translate(this);
+  QMessageBox question(QMessageBox::Question, ToQString(choice.question_caption), ToQString(choice.question),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setObjectName(QStringLiteral("LanguageQuestion"));
+  if (question.exec() == QMessageBox::Yes) close();
+}
+
+// ---------------------------------------------------------------- the course
+
+bool MainWindow::offerToSave() {
+  if (!game_.GameModified()) return true;
+  QMessageBox question(QMessageBox::Question, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("SaveQuestion"));
+  question.setEscapeButton(QMessageBox::Cancel);
+  switch (question.exec()) {
+    case QMessageBox::Yes: return onSaveGameTriggered();
+    case QMessageBox::No: removeRecoveryCopy(); return true;
+    default: return false;
+  }
+}
+
+std::filesystem::path MainWindow::recoveryPath() const { return RecoveryFilePath(context_.programFolder); }
+
+void MainWindow::removeRecoveryCopy() {
+  std::error_code ignored;
+  std::filesystem::remove(recoveryPath(), ignored);
+  std::filesystem::remove(MarksFilePath(recoveryPath()), ignored);
+}
+
+void MainWindow::keepRecoveryCopy() {
+  if (!game_.GameModified()) return;
+  try {
+    game_.WriteRecoveryCopy(recoveryPath(), noteLines());
+  } catch (const InOutError&) {
+    // A full disk or a folder that cannot be written: the next turn tries
+    // again, and the game itself goes on.
+  }
+}
+
+void MainWindow::offerRecoveryCopy() {
+  const std::filesystem::path path = recoveryPath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  GameFileResult read = ReadFailure::Unreadable;
+  try {
+    read = ReadGameFile(path);
+  } catch (const InOutError&) {
+  }
+  std::optional<std::size_t> type;
+  if (read) type = FindSavedGameType(read->DefinitionPath(), listedGameTypes(), context_.programFolder / folders::Def);
+  if (!type) {
+    // Nothing in it can be played again.
+    removeRecoveryCopy();
+    return;
+  }
+  const DateTimeParts at = DecodeDateTime(read->SavedAt());
+  const QString when = QLocale::system().toString(
+      QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute, at.second)), QLocale::ShortFormat);
+  const std::string typeName =
+      WithoutAccelerator(ToStdString(gameTypeGroup_->actions()[static_cast<qsizetype>(*type)]->text()));
+  QMessageBox question(QMessageBox::Question, text(text_id::RecoveryQuestionCaption),
+                       ToQString(FillPlaceholders(context_.texts(text_id::RecoveryQuestion),
+                                                  {typeName, ToStdString(when)})),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setObjectName(QStringLiteral("RecoveryQuestion"));
+  // Only an explicit No lets the game go: Esc or the title bar continue it,
+  // and a program ended while the question shows leaves the copy as it is.
+  question.setEscapeButton(QMessageBox::Yes);
+  const int answer = question.exec();
+  if (answer == QMessageBox::No) {
+    removeRecoveryCopy();
+    return;
+  }
+  if (answer != QMessageBox::Yes) return;
+  // Kept until the game is saved, won or let go: it is still the only copy.
+  if (!loadGameFile(path, Game::Resumed::FromRecovery)) removeRecoveryCopy();
+}
+
+void MainWindow::onNewGameTriggered() {
+  if (!game_.GameTypeLoaded() || game_.GameRunning()) return;
+  if (!offerToSave()) return;
+  hideSolution();
+  aidsTitleLabel_->setText(text(text_id::AidsComputing));
+  aidsTitleLabel_->repaint();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  game_.NewGame(*context_.squares, context_.random, settings_.uniqueSquares);
+  QApplication::restoreOverrideCursor();
+  aidsTitleLabel_->setText(text(text_id::AidsTitle));
+  refreshCells();
+  refreshCaptions();
+  refreshAids();
+  refreshStatus();
+  // Start is the next step: Space or Enter presses it.
+  startButton_->setFocus();
+}
+
+void MainWindow::onStartClicked() {
+  const Game::StartRequest request =
+      game_.BeginStart(settings_.playerName, context_.random);
+  refreshCells();
+  std::optional<std::string> answer;
+  if (request.askName) {
+    QInputDialog prompt(this);
+    prompt.setObjectName(QStringLiteral("NamePrompt"));
+    prompt.setWindowTitle(text(text_id::NameCaption));
+    prompt.setLabelText(QString());
+    prompt.setTextValue(ToQString(request.proposedName));
+    if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setValidator(new AnsiTextValidator(edit));
+    // Wide enough for its caption and a name of 32 characters.
+    prompt.resize(320, prompt.sizeHint().height());
+    if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
+  }
+  if (game_.FinishStart(answer) == Game::StartResult::Started) {
+    if (pauseWindow()->isVisible()) pauseWindow()->reject();
+    hideSolution();
+    refreshStatus();
+    focusCell(game_.FirstEmptyCell());
+  } else {
+    refreshStatus();
+    message(text_id::EmptyName, text_id::EmptyNameCaption, QMessageBox::Warning);
+  }
+}
+
+void MainWindow::onStopClicked() {
+  game_.Stop();
+  hideSolution();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
+  refreshCells();
+  refreshStatus();
+}
+
+void MainWindow::onPauseClicked() {
+  hideSolution();
+  game_.BeginPause();
+  refreshStatus();
+  pauseWindow()->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
+  const bool ok = pauseWindow()->exec() == QDialog::Accepted;
+  game_.EndPause(ok ? pauseWindow()->takenOffMs() : 0);
+  refreshStatus();
+}
+
+void MainWindow::onClockTick() {
+  if (game_.ClockTick()) {
+    clockLabel_->setText(ToQString(game_.ClockCaption()));
+    clockLabel_->repaint();
+  }
+}
+
+void MainWindow::onBlinkTick() {
+  game_.BlinkTick();
+  clockLabel_->setVisible(game_.ClockVisible());
+}
+
+void MainWindow::onCheckTick() {
+  Game::CheckOutcome outcome = game_.CheckTick();
+  refreshMessages();
+  if (!outcome.won) return;
+  hideSolution();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
+  refreshCells();
+  refreshStatus();
+  QMessageBox box(QMessageBox::Information, text(text_id::SolvedCaption), ToQString(outcome.winMessage),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("WinMessage"));
+  box.exec();
+  removeRecoveryCopy();
+  if (outcome.solved) emit gameWon(*outcome.solved);
+}
+
+void MainWindow::onFileMenuAboutToShow() {
+  const FileMenuState menu = game_.FileMenu();
+  newGameAction_->setEnabled(menu.newGame);
+  saveGameAction_->setEnabled(menu.saveGame);
+  loadGameAction_->setEnabled(menu.loadGame);
+  showSolutionAction_->setEnabled(menu.showSolution);
+  hintAction_->setEnabled(game_.GameRunning());
+}
+
+void MainWindow::onShowSolutionTriggered() {
+  // The item's check mark has already flipped when this runs.
+  if (!showSolutionAction_->isChecked()) {
+    solutionWindow()->hide();
+    return;
+  }
+  const QRect main = frameGeometry();
+  const QSize size = solutionWindow()->frameGeometry().size();
+  solutionWindow()->move(main.left() + main.width() / 2 + size.width() / 6,
+                  main.top() + main.height() / 2 - size.height() / 2);
+  solutionWindow()->showBoard(game_.ShowSolution(), context_.translate);
+}
+
+// ---------------------------------------------------------------- hint
+
+void MainWindow::onHintTriggered() {
+  if (!game_.GameRunning()) return;
+  const GameHint hint = game_.TakeHint();
+  if (hint.kind == GameHint::Kind::None) return;
+  clearHintMark();
+  if (hint.cell != 0) {
+    hintMark_->setGeometry(cells_[static_cast<std::size_t>(CellIndex(hint.cell))]->geometry());
+    hintMark_->raise();
+    hintMark_->show();
+  }
+  // Each hint used is noted with the game's time; the notes keep only what a
+  // saved game can hold.
+  const std::string note = FillPlaceholders(context_.texts(text_id::HintNote), {game_.ClockCaption(), hint.text});
+  notesEdit_->appendPlainText(KeepAnsiCharacters(ToQString(note)));
+
+  QMessageBox box(QMessageBox::Information, text(text_id::HintMenu), ToQString(hint.text), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("HintMessage"));
+  // Over the right part of the window, so the marked cell stays in sight.
+  box.adjustSize();
+  QPoint at(frameGeometry().left() + 380, frameGeometry().top() + 110);
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() - box.frameGeometry().width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - box.frameGeometry().height())));
+  }
+  box.move(at);
+  box.exec();
+  if (hintMark_->isVisible()) hintMarkTimer_->start();
+}
+
+void MainWindow::onHintMarkTimeout() { clearHintMark(); }
+
+void MainWindow::clearHintMark() {
+  hintMarkTimer_->stop();
+  hintMark_->hide();
+}
+
+// ---------------------------------------------------------------- saved games
+
+std::vector<std::string> MainWindow::noteLines() const {
+  QStringList lines = notesEdit_->toPlainText().split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  std::vector<std::string> notes;
+  for (const QString& line : lines) notes.push_back(ToStdString(line));
+  return notes;
+}
+
+bool MainWindow::onSaveGameTriggered() {
+  game_.PrepareSave(noteLines());
+  hideSolution();
+  if (pauseWindow()->isVisible()) pauseWindow()->reject();
+  refreshCells();
+  refreshStatus();
+
+  const std::filesystem::path folder = context_.programFolder / folders::Sav;
+  const DialogFolder dialogFolder(folder);
+  QString proposed = dialogFolder.fileText(game_.ProposedSavePath(folder, context_.clock->TickCount()));
+  // A name the file system cannot take is refused before anything is
+  // written, and the dialog comes again with it to be mended. Cancel writes
+  // nothing: the game keeps its unsaved progress.
+  for (;;) {
+    QFileDialog saveDialog(this, QString(), dialogFolder.Text(), QStringLiteral("(*.sav)"));
+    saveDialog.setObjectName(QStringLiteral("SD1"));
+    saveDialog.setOption(QFileDialog::DontUseNativeDialog);
+    saveDialog.setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog.setFileMode(QFileDialog::AnyFile);
+    // A typed name without an extension is saved as .sav, so the open dialog lists it.
+    saveDialog.setDefaultSuffix(QStringLiteral("sav"));
+    saveDialog.selectFile(proposed);
+    if (saveDialog.exec() != QDialog::Accepted || saveDialog.selectedFiles().isEmpty()) return false;
+    proposed = saveDialog.selectedFiles().constFirst();
+    const std::filesystem::path chosen = dialogFolder.fromDialog(proposed);
+    if (SaveNameFits(chosen)) {
+      game_.SaveTo(chosen);
+      removeRecoveryCopy();
+      return true;
+    }
+    QMessageBox refused(QMessageBox::Warning, text(text_id::SaveQuestionCaption),
+                        ToQString(FillPlaceholders(context_.texts(text_id::SaveNameRefused),
+                                                   {chosen.filename().string()})),
+                        QMessageBox::Ok, this);
+    refused.setObjectName(QStringLiteral("SaveNameRefused"));
+    refused.exec();
+  }
+}
+
+void MainWindow::onLoadGameTriggered() {
+  if (!offerToSave()) return;
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  hideSolution();
+
+  const QString argument = context_.commandLineArgument;
+  const bool named = IsSavedGameName(ToStdString(argument));
+  const bool pending = named && !commandLineGameLoaded_;
+  std::filesystem::path path;
+  if (pending) {
+    path = ToStdString(argument);
+  } else {
+    const DialogFolder folder(context_.programFolder / folders::Sav);
+    QFileDialog openDialog(this, QString(), folder.Text(), QStringLiteral("(*.sav)"));
+    openDialog.setObjectName(QStringLiteral("OD1"));
+    openDialog.setOption(QFileDialog::DontUseNativeDialog);
+    openDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog.setFileMode(QFileDialog::ExistingFile);
+    if (named) openDialog.selectFile(argument);
+    if (openDialog.exec() != QDialog::Accepted || openDialog.selectedFiles().isEmpty()) return;
+    path = folder.fromDialog(openDialog.selectedFiles().constFirst());
+  }
+  loadGameFile(path, Game::Resumed::FromSave);
+}
+
+std::vector<std::string> MainWindow::listedGameTypes() const {
+  std::vector<std::string> listed;
+  for (const QAction* item : gameTypeGroup_->actions()) listed.push_back(ToStdString(item->data().toString()));
+  return listed;
+}
+
+bool MainWindow::loadGameFile(const std::filesystem::path& path, Game::Resumed from) {
+  using Outcome = Game::SavedGameLoad::Outcome;
+  const Game::SavedGameLoad load =
+      game_.LoadSaved(path, listedGameTypes(), context_.programFolder / folders::Def, from);
+  switch (load.outcome) {
+    case Outcome::NotASavedGame:
+      // The message says why the file was refused.
+      message(text(text_id::NotASavedGame) + QStringLiteral("\n\n") + text(ReadFailureText(load.failure)),
+              text_id::NotASavedGameCaption, QMessageBox::Critical);
+      return false;
+    case Outcome::GameTypeMissing:
+      message(text_id::DefinitionMissing, text_id::DefinitionMissingCaption, QMessageBox::Critical);
+      return false;
+    case Outcome::GameTypeUnreadable:
+      // The previous game type stays checked in the menu.
+      if (appliedType_) appliedType_->setChecked(true);
+      if (isVisible()) message(text_id::GameTypeUnreadable, text_id::GameTypeUnreadableCaption, QMessageBox::Warning);
+      return false;
+    case Outcome::GameRunning: return false;
+    case Outcome::Loaded: break;
+  }
+  showGameType(gameTypeGroup_->actions()[static_cast<qsizetype>(load.gameType)]);
+  difficultyItems_[static_cast<std::size_t>(game_.Difficulty())]->setChecked(true);
+  notesEdit_->setPlainText(ToQString(game_.State().NotesText()));
+  refreshAll();
+  return true;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Each time the window becomes active the command-line timer is armed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) commandLineTimer_->start();
+}
+
+void MainWindow::onCommandLineTimeout() {
+  commandLineTimer_->stop();
+  const QString argument = context_.commandLineArgument;
+  if (!IsSavedGameName(ToStdString(argument)) || commandLineGameLoaded_) return;
+  onLoadGameTriggered();
+  commandLineGameLoaded_ = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  try {
+    if (!offerToSave()) {
+      // Cancel, Esc or a cancelled save dialog: the program stays open with
+      // the game as it was.
+      event->ignore();
+      return;
+    }
+  } catch (...) {
+    // The game could not be saved: the window stays open with the game
+    // still counted as changed, and the error is shown.
+    event->ignore();
+    ReportCurrentException();
+    return;
+  }
+  emit closing();
+  QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- cells
+
+void MainWindow::onCellEdited(QLineEdit* cell, const QString& t) {
+  game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
+  clearHintMark();
+  progressLabel_->setText(decimalProgress());
+  progressLabel_->repaint();
+  refreshMarks();
+  refreshHighlight();
+}
+
+void MainWindow::onCellLeft(QLineEdit* cell) {
+  const int code = cell->property("Tag").toInt();
+  if (game_.CellLeft(code)) {
+    cell->setText(ToQString(game_.Cell(code).text));
+    progressLabel_->setText(decimalProgress());
+    QTimer::singleShot(0, cell, [cell] { cell->setFocus(); });
+  }
+}
+
+bool MainWindow::handleCellKey(QLineEdit* cell, QKeyEvent* key) {
+  const int code = cell->property("Tag").toInt();
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers != Qt::NoModifier) return false;
+  static const std::map<int, CellStep> steps = {
+      {Qt::Key_Left, CellStep::Left}, {Qt::Key_Right, CellStep::Right}, {Qt::Key_Up, CellStep::Up},
+      {Qt::Key_Down, CellStep::Down}, {Qt::Key_Tab, CellStep::Next},    {Qt::Key_Backtab, CellStep::Previous},
+      {Qt::Key_Home, CellStep::First}, {Qt::Key_End, CellStep::Last}};
+  if (const auto step = steps.find(key->key()); step != steps.end()) {
+    // Shift only turns Tab around.
+    const bool back = step->second == CellStep::Next && (key->modifiers() & Qt::ShiftModifier);
+    focusCell(game_.FocusTarget(code, back ? CellStep::Previous : step->second));
+    return true;
+  }
+  QString typed;
+  if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && pencilAction_->isChecked() && cell->text().isEmpty()) {
+    // In pencil mode a digit in an empty cell turns its mark on or off.
+    if (game_.ToggleMark(code, key->key() - Qt::Key_0)) refreshMarks();
+    return true;
+  }
+  if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+    typed = QString(QChar('0' + (key->key() - Qt::Key_0)));
+  else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete)
+    return false;
+  // A digit replaces the one in the cell; Backspace and Delete empty it.
+  if (cell->isReadOnly() || !cell->isEnabled() || cell->text() == typed) return true;
+  cell->setText(typed);
+  onCellEdited(cell, typed);
+  return true;
+}
+
+void MainWindow::refreshMarks() {
+  for (int i = 0; i < kCellCount; ++i) {
+    const std::uint16_t marks = game_.Marks()[static_cast<std::size_t>(i)];
+    QString text;
+    for (int d = 1; d <= 9; ++d)
+      if (HasMark(marks, d)) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(d);
+    QLabel* label = marks_[static_cast<std::size_t>(i)];
+    label->setText(text);
+    label->setVisible(!text.isEmpty() && cells_[static_cast<std::size_t>(i)]->text().isEmpty());
+  }
+}
+
+void MainWindow::applySettings(const PlaySettings& settings) {
+  settings_ = settings;
+  game_.SetMarksFollowEntries(settings_.marksFollowEntries);
+  refreshHighlight();
+}
+
+void MainWindow::refreshHighlight() {
+  const bool on = settings_.digitHighlight;
+  const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
+  // A palette the cell already has is not set again.
+  for (int i = 0; i < kCellCount; ++i)
+    cells_[static_cast<std::size_t>(i)]->setPalette(same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_);
+}
+
+void MainWindow::focusCell(int code) {
+  if (IsCellCode(code)) cells_[static_cast<std::size_t>(CellIndex(code))]->setFocus(Qt::TabFocusReason);
+}
+
+void MainWindow::showMove(int code) {
+  if (!IsCellCode(code)) return;
+  refreshCells();
+  focusCell(code);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A cell's own undo would bypass the game: its keys go to the menu items.
+  if (event->type() == QEvent::ShortcutOverride)
+    if (auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Undo) ||
+                                                     key->matches(QKeySequence::Redo) ||
+                                                     key->keyCombination() == (Qt::CTRL | Qt::Key_Y))
+      if (qobject_cast<QLineEdit*>(watched) && watched->property("Tag").isValid()) return true;
+  if (event->type() == QEvent::FocusIn)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+      highlightCode_ = cell->property("Tag").toInt();
+      RunGuarded([this] { refreshHighlight(); });
+    }
+  if (event->type() == QEvent::KeyPress)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+      bool handled = false;
+      RunGuarded([&] { handled = handleCellKey(cell, static_cast<QKeyEvent*>(event)); });
+      if (handled) return true;
+    }
+  if (event->type() == QEvent::FocusOut)
+    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid())
+      RunGuarded([this, cell] { onCellLeft(cell); });
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace pexo::ui

@@ -1,0 +1,115 @@
+#include "ui/game/pause_window.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/qt_text.h"
+#include "ui/app/object_names.h"
+
+namespace pexo::ui {
+namespace {
+
+// The picture of the pause window: a clock face with a pause sign, drawn
+// with a transparent background.
+QPixmap PausePicture(int size) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF face(size * 0.18, size * 0.16, size * 0.64, size * 0.64);
+  p.setPen(QPen(QColor(0x40, 0x40, 0x60), 6));
+  p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+  p.drawEllipse(face);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x40, 0x40, 0x60));
+  const qreal barW = size * 0.07, barH = size * 0.26;
+  const QPointF c = face.center();
+  p.drawRoundedRect(QRectF(c.x() - barW * 1.6, c.y() - barH / 2, barW, barH), 3, 3);
+  p.drawRoundedRect(QRectF(c.x() + barW * 0.6, c.y() - barH / 2, barW, barH), 3, 3);
+  return picture;
+}
+
+}  // namespace
+
+PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> translate, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      clock_(clock),
+      translate_(std::move(translate)) {
+  setObjectName(object_name::pause_window::kPauseWindow);
+  setFixedSize(256, 255);
+  setWindowOpacity(251.0 / 255.0);
+  setFont(PixelFont(11));
+  setModal(true);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(object_name::pause_window::kFramePanel);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setGeometry(0, 0, 256, 255);
+
+  auto* image = new QLabel(panel);
+  image->setObjectName(object_name::pause_window::kPausePicture);
+  image->setGeometry(0, 0, 249, 249);
+  image->setPixmap(PausePicture(249));
+
+  pauseLengthLabel_ = new QLabel(panel);
+  pauseLengthLabel_->setObjectName(object_name::pause_window::kPauseLengthLabel);
+  pauseLengthLabel_->setGeometry(5, 229, 73, 13);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+  ok->setObjectName(object_name::pause_window::kOkButton);
+  ok->setGeometry(214, 221, 33, 25);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* minimise = new QPushButton(QStringLiteral("Minimalizuj program~174"), panel);
+  minimise->setObjectName(object_name::pause_window::kMinimiseButton);
+  minimise->setGeometry(24, 4, 211, 19);
+  connect(minimise, &QPushButton::clicked, this, [] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) window->showMinimized();
+  });
+
+  pauseTimer_ = new QTimer(this);
+  pauseTimer_->setObjectName(object_name::pause_window::kPauseTimer);
+  pauseTimer_->setInterval(600);
+  connect(pauseTimer_, &QTimer::timeout, this, Guarded(this, &PauseWindow::onPauseTick));
+}
+
+void PauseWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  RunGuarded([this] {
+    if (!translated_ && translate_) translate_(this);
+    translated_ = true;
+    meter_.Begin(clock_.Now());
+    pauseLengthLabel_->clear();
+    pauseTimer_->start();
+  });
+}
+
+void PauseWindow::onPauseTick() {
+  pauseLengthLabel_->setText(ToQString(meter_.Tick(clock_.Now())));
+  pauseLengthLabel_->repaint();
+}
+
+void PauseWindow::keyPressEvent(QKeyEvent* event) {
+  // Only OK (the pause is not counted) or the window's close command end a
+  // pause; Esc would end it and count the pause as play.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void PauseWindow::done(int result) {
+  pauseTimer_->stop();
+  QDialog::done(result);
+}
+
+}  // namespace pexo::ui

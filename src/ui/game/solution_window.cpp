@@ -1,0 +1,45 @@
+#include "ui/game/solution_window.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+
+#include "ui/game/board_layout.h"
+#include "ui/app/object_names.h"
+
+namespace pexo::ui {
+
+SolutionWindow::SolutionWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(object_name::solution_window::kSolutionWindow);
+  setWindowTitle(QStringLiteral("Riesenie stvorca 5x5~25"));
+  setFixedSize(298, 261);
+
+  boxes_ =
+      BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, QColor(0x8c, 0x8c, 0x8c), false).cells;
+}
+
+void SolutionWindow::showBoard(const Board& board, const std::function<void(QWidget*)>& translate) {
+  if (!translated_ && translate) translate(this);
+  translated_ = true;
+  for (int i = 0; i < kCellCount; ++i) {
+    QLineEdit* box = boxes_[static_cast<std::size_t>(i)];
+    const std::uint8_t given = board.givens[static_cast<std::size_t>(i)];
+    if (given != 0) {
+      box->setText(QString::number(given));
+      box->setEnabled(false);
+      box->setReadOnly(false);
+    } else {
+      box->setText(QString::number(board.solution[static_cast<std::size_t>(i)]));
+      box->setEnabled(true);
+      box->setReadOnly(true);
+    }
+  }
+  show();
+  raise();
+}
+
+void SolutionWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
+}
+
+}  // namespace pexo::ui

@@ -1,0 +1,38 @@
+// The solution window: the dealt square in a small tool window that stays
+// above the main window without blocking it.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "engine/board/board.h"
+
+class QLineEdit;
+
+namespace pexo::ui {
+
+class SolutionWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SolutionWindow(QWidget* owner);
+
+  // Fills the boxes from `board` and shows the window, translated on its first
+  // showing: revealed cells greyed, the others read-only.
+  void showBoard(const Board& board, const std::function<void(QWidget*)>& translate);
+  QLineEdit* Box(int code) const { return boxes_[static_cast<std::size_t>(CellIndex(code))]; }
+
+ signals:
+  // The window was closed by its own close button.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::array<QLineEdit*, kCellCount> boxes_{};
+  bool translated_ = false;
+};
+
+}  // namespace pexo::ui

@@ -1,0 +1,269 @@
+#include "ui/history/history_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTime>
+#include <QTreeWidget>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "engine/language/text_ids.h"
+#include "ui/app/object_names.h"
+
+namespace pexo::ui {
+namespace {
+
+// The client area, wide enough for the six columns side by side beside the
+// list's scroll bar; each column holds its header in every language (the
+// error count's is long in Ukrainian and Polish, the help's cells in Polish).
+constexpr int kClientWidth = 790, kClientHeight = 363;
+constexpr std::array<int, kHistoryColumnCount> kColumnWidths = {130, 120, 130, 90, 130, 170};
+constexpr std::array<const char*, kHistoryColumnCount> kColumnCaptions = {
+    "Nazov hry~133", "meno hraca~134", "Datum a cas~135", "Cas trvania~136", "Pocet chyb~137", "Pomoc~219"};
+constexpr int kHelpTopic = 7;
+
+// The hourglass while the history file is read; restored however the reading ends.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The locale's comparison of two displayed texts without regard to case.
+int CompareDisplayed(std::string_view a, std::string_view b) {
+  return QString::localeAwareCompare(ToQString(std::string(a)).toCaseFolded(),
+                                     ToQString(std::string(b)).toCaseFolded());
+}
+
+// The system locale's long time format without its time zone. A duration
+// counts hours from zero, so it is shown on a 24-hour clock without AM/PM.
+QString LongTimeFormat(bool duration) {
+  QString out;
+  bool quoted = false;
+  for (QChar c : QLocale::system().timeFormat(QLocale::LongFormat)) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted) {
+      if (c == QLatin1Char('t')) continue;
+      if (duration && QStringLiteral("aApP").contains(c)) continue;
+      if (duration && c == QLatin1Char('h')) c = QLatin1Char('H');
+    }
+    out += c;
+  }
+  return out.simplified();
+}
+
+QTime TimeOf(DateTime value) {
+  const DateTimeParts p = DecodeDateTime(value);
+  return QTime(p.hour, p.minute, p.second);
+}
+
+// Dates and times as the player's system writes them.
+HistoryFormat SystemHistoryFormat() {
+  HistoryFormat format;
+  format.shortDate = [](DateTime value) {
+    const DateTimeParts p = DecodeDateTime(value);
+    return ToStdString(QLocale::system().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat));
+  };
+  const QString finishedFormat = LongTimeFormat(false), durationFormat = LongTimeFormat(true);
+  format.longTime = [finishedFormat](DateTime value) {
+    return ToStdString(QLocale::system().toString(TimeOf(value), finishedFormat));
+  };
+  format.duration = [durationFormat](DateTime value) {
+    return ToStdString(QLocale::system().toString(TimeOf(value), durationFormat));
+  };
+  return format;
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
+                     std::function<std::string(int)> texts, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      historyPath_(HistoryFilePath(programFolder)),
+      translate_(std::move(translate)),
+      texts_(std::move(texts)) {
+  setObjectName(object_name::history_window::kHistoryWindow);
+  setWindowTitle(QStringLiteral("Zoznam vyriesenych hlavolamov~138"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(true);
+  setFont(PixelFont(11));
+  createTopPanel();
+  createList();
+  createPopupMenu();
+}
+
+void HistoryWindow::createTopPanel() {
+  topPanel_ = new QFrame(this);
+  topPanel_->setObjectName(object_name::history_window::kTopPanel);
+  topPanel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  topPanel_->setGeometry(0, 0, kClientWidth, 41);
+
+  gameTypeLabel_ = new QLabel(QStringLiteral("Typ hry:~140"), topPanel_);
+  gameTypeLabel_->setObjectName(object_name::history_window::kGameTypeLabel);
+  gameTypeLabel_->setGeometry(6, 13, 62, 15);
+
+  gameTypeBox_ = new QComboBox(topPanel_);
+  gameTypeBox_->setObjectName(object_name::history_window::kGameTypeBox);
+  gameTypeBox_->setGeometry(70, 9, 130, 22);
+  gameTypeBox_->setEditable(false);
+  // Typed keys would pick an item by its first letters; only picking from
+  // the list changes the type.
+  gameTypeBox_->installEventFilter(this);
+  gameTypeBox_->view()->installEventFilter(this);
+  gameTypeLabel_->setBuddy(gameTypeBox_);
+
+  filterButton_ = new QPushButton(QStringLiteral("Filtruj!~141"), topPanel_);
+  filterButton_->setObjectName(object_name::history_window::kFilterButton);
+  filterButton_->setGeometry(204, 8, 100, 25);
+  connect(filterButton_, &QPushButton::clicked, this, Guarded(this, &HistoryWindow::onFilterClicked));
+
+  orderLabel_ = new QLabel(QStringLiteral("Zoradenie:~143"), topPanel_);
+  orderLabel_->setObjectName(object_name::history_window::kOrderLabel);
+  orderLabel_->setGeometry(308, 13, 64, 15);
+
+  ascendingButton_ = new QRadioButton(QStringLiteral("A..Z"), topPanel_);
+  ascendingButton_->setObjectName(object_name::history_window::kAscendingButton);
+  ascendingButton_->setGeometry(372, 12, 44, 17);
+
+  descendingButton_ = new QRadioButton(QStringLiteral("Z..A"), topPanel_);
+  descendingButton_->setObjectName(object_name::history_window::kDescendingButton);
+  descendingButton_->setGeometry(416, 12, 44, 17);
+  descendingButton_->setChecked(true);
+
+  // Long in every language: up to three lines beside the order buttons.
+  sortHintLabel_ = new QLabel(QStringLiteral("Pre zoradenie kliknite na nazov stlpca v zozname~144"), topPanel_);
+  sortHintLabel_->setObjectName(object_name::history_window::kSortHintLabel);
+  sortHintLabel_->setGeometry(kClientWidth - 185, 1, 180, 39);
+  sortHintLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  sortHintLabel_->setWordWrap(true);
+}
+
+void HistoryWindow::createList() {
+  recordList_ = new QTreeWidget(this);
+  recordList_->setObjectName(object_name::history_window::kRecordList);
+  recordList_->setGeometry(0, 41, kClientWidth, kClientHeight - 41);
+  recordList_->setColumnCount(kHistoryColumnCount);
+  QStringList captions;
+  for (const char* caption : kColumnCaptions) captions << QString::fromUtf8(caption);
+  recordList_->setHeaderLabels(captions);
+  for (int column = 0; column < kHistoryColumnCount; ++column)
+    recordList_->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+  recordList_->setRootIsDecorated(false);
+  recordList_->setItemsExpandable(false);
+  recordList_->setUniformRowHeights(true);
+  recordList_->setAllColumnsShowFocus(true);
+  recordList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  recordList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  recordList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The order is ours (text comparison by the chosen direction), not the view's.
+  recordList_->setSortingEnabled(false);
+  recordList_->header()->setSectionsClickable(true);
+  recordList_->header()->setSectionsMovable(false);
+  recordList_->setStyleSheet(QStringLiteral(
+      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"));
+  connect(recordList_->header(), &QHeaderView::sectionClicked, this, Guarded(this, &HistoryWindow::onColumnClicked));
+}
+
+void HistoryWindow::createPopupMenu() {
+  connect(AddHelpPopup(this), &QAction::triggered, this, [this] { emit helpRequested(kHelpTopic); });
+}
+void HistoryWindow::showEvent(QShowEvent* event) {
+  RunGuarded([this] { onShown(); });
+  QDialog::showEvent(event);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == gameTypeBox_ || watched == gameTypeBox_->view()) && event->type() == QEvent::KeyPress) {
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void HistoryWindow::onShown() {
+  // A translated caption carries no id, so a second pass changes nothing.
+  if (translate_) translate_(this);
+  std::optional<std::vector<HistoryRecord>> records;
+  {
+    BusyCursor busy;
+    records = ReadHistory(historyPath_);
+  }
+  // Without a history file the box keeps what it holds.
+  if (!records) return;
+  const HistoryGameNames names = GameNamesOf(*records);
+  gameTypeBox_->clear();
+  for (const std::string& name : names.names) gameTypeBox_->addItem(ToQString(name));
+  // The last record's name may differ in case from the item that stands for it.
+  int current = -1;
+  for (int i = 0; i < gameTypeBox_->count() && !names.current.empty(); ++i)
+    if (SameGameName(ToStdString(gameTypeBox_->itemText(i)), names.current)) {
+      current = i;
+      break;
+    }
+  gameTypeBox_->setCurrentIndex(current);
+}
+
+void HistoryWindow::onFilterClicked() {
+  const std::string gameName = ToStdString(gameTypeBox_->currentText());
+  if (gameName.empty()) return;
+  std::optional<std::vector<HistoryRecord>> records;
+  {
+    filterButton_->setText(text(text_id::HistoryFiltering, "Filtrujem..."));
+    filterButton_->repaint();
+    // The caption comes back also when reading fails and the error goes on
+    // to the error report.
+    struct RestoreCaption {
+      HistoryWindow* form;
+      ~RestoreCaption() { form->filterButton_->setText(form->text(text_id::HistoryFilter, "Filtruj!")); }
+    } restore{this};
+    BusyCursor busy;
+    records = ReadHistory(historyPath_);
+  }
+  if (records) {
+    const auto texts = [this](int id) { return texts_ ? texts_(id) : std::string(); };
+    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), texts, SystemHistoryFormat());
+    showRows();
+  }
+  recordList_->setFocus();
+  onColumnClicked(kHistoryFilterSortColumn);
+}
+
+void HistoryWindow::onColumnClicked(int column) {
+  SortHistoryRows(rows_, column, descendingButton_->isChecked(), CompareDisplayed);
+  showRows();
+}
+
+void HistoryWindow::showRows() {
+  recordList_->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(rows_.size()));
+  for (const HistoryRow& row : rows_) {
+    QStringList texts;
+    for (const std::string& t : row.texts) texts << ToQString(t);
+    items << new QTreeWidgetItem(texts);
+  }
+  recordList_->addTopLevelItems(items);
+}
+
+QString HistoryWindow::text(int id, const char* fallback) const {
+  return texts_ ? ToQString(texts_(id)) : QString::fromUtf8(fallback);
+}
+
+}  // namespace pexo::ui

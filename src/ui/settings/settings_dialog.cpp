@@ -1,0 +1,175 @@
+#include "ui/settings/settings_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <utility>
+
+#include "ui/app/ansi_text.h"
+#include "ui/app/app_context.h"
+#include "ui/app/fonts.h"
+#include "ui/app/handler_guard.h"
+#include "ui/app/help_popup.h"
+#include "ui/app/qt_text.h"
+#include "engine/base/file_io.h"
+#include "ui/app/object_names.h"
+
+namespace pexo::ui {
+
+SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
+                                       std::function<DateTime()> now, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      settingsPath_(SettingsFilePath(programFolder)),
+      translate_(std::move(translate)),
+      now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
+  setObjectName(object_name::settings_dialog::kSettingsDialog);
+  setWindowTitle(QStringLiteral("Nastavenia programu~27"));
+  setFixedSize(378, 220);
+  setModal(true);
+  setFont(PixelFont(11));
+  createControls();
+  createPopupMenu();
+  loadSettings();
+}
+
+SettingsDialog::~SettingsDialog() {
+  try {
+    Save();
+  } catch (const InOutError&) {
+    // The file is replaced through a temporary one, so the old settings
+    // stay whole; a destructor has nobody to report to.
+  }
+}
+
+void SettingsDialog::createControls() {
+  uniqueSquaresBox_ = new QCheckBox(QStringLiteral("Generovat vzdy jedinecny stvorec~28"), this);
+  uniqueSquaresBox_->setObjectName(object_name::settings_dialog::kUniqueSquaresBox);
+  uniqueSquaresBox_->setGeometry(8, 8, 362, 19);
+
+  checkUpdatesBox_ = new QCheckBox(QStringLiteral("Kontrolovať novú verziu programu pri spustení~121"), this);
+  checkUpdatesBox_->setObjectName(object_name::settings_dialog::kCheckUpdatesBox);
+  checkUpdatesBox_->setGeometry(8, 30, 362, 19);
+
+  nameLabel_ = new QLabel(QStringLiteral("Vase meno~62"), this);
+  nameLabel_->setObjectName(object_name::settings_dialog::kNameLabel);
+  nameLabel_->setGeometry(8, 56, 362, 15);
+
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(object_name::settings_dialog::kNameEdit);
+  nameEdit_->setGeometry(8, 72, 362, 21);
+  nameEdit_->setMaxLength(static_cast<int>(kSettingsNameLength));
+  // A line break pasted into the name would split its line of the settings
+  // text and lose the rest of the name at the next start; a letter the
+  // settings file's code page lacks would come back as "?".
+  nameEdit_->setValidator(new AnsiTextValidator(nameEdit_));
+  nameLabel_->setBuddy(nameEdit_);
+
+  closeButton_ = new QPushButton(QStringLiteral("Zavriet~29"), this);
+  closeButton_->setObjectName(object_name::settings_dialog::kCloseButton);
+  closeButton_->setGeometry(295, 99, 75, 24);
+  closeButton_->setDefault(true);
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+  // The extras, below a line under the classic settings.
+  auto* line = new QFrame(this);
+  line->setObjectName(object_name::settings_dialog::kExtrasLine);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(8, 128, 362, 2);
+
+  singleSolutionBox_ = new QCheckBox(QStringLiteral("Iba hlavolamy s jediným riešením~197"), this);
+  singleSolutionBox_->setObjectName(object_name::settings_dialog::kSingleSolutionBox);
+  singleSolutionBox_->setGeometry(8, 134, 362, 19);
+
+  strictCheckBox_ = new QCheckBox(QStringLiteral("Prísna kontrola: porovnať každý súčet s číslicami~198"), this);
+  strictCheckBox_->setObjectName(object_name::settings_dialog::kStrictCheckBox);
+  strictCheckBox_->setGeometry(8, 155, 362, 19);
+
+  digitHighlightBox_ = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
+  digitHighlightBox_->setObjectName(object_name::settings_dialog::kDigitHighlightBox);
+  digitHighlightBox_->setGeometry(8, 176, 362, 19);
+  connect(digitHighlightBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.zvyraznitCislicu = on;
+    emit changed();
+  });
+
+  marksFollowEntriesBox_ = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
+  marksFollowEntriesBox_->setObjectName(object_name::settings_dialog::kMarksFollowEntriesBox);
+  marksFollowEntriesBox_->setGeometry(8, 197, 362, 19);
+  connect(marksFollowEntriesBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.znackyVRiadku = on;
+    emit changed();
+  });
+
+  // Whatever the player changes is the setting at once; keep the copy in the
+  // settings in step for those who read it there.
+  connect(uniqueSquaresBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.generovatJedinecne = on;
+    emit changed();
+  });
+  connect(checkUpdatesBox_, &QCheckBox::toggled, this, [this](bool on) { settings_.kontrolovatNV = on; });
+  connect(nameEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    settings_.meno = ToStdString(text);
+    emit changed();
+  });
+  connect(singleSolutionBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.jedineRiesenie = on;
+    emit changed();
+  });
+  connect(strictCheckBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.prisnaKontrola = on;
+    emit changed();
+  });
+}
+
+void SettingsDialog::createPopupMenu() {
+  connect(AddHelpPopup(this), &QAction::triggered, this, Guarded(this, &SettingsDialog::onHelpTriggered));
+}
+void SettingsDialog::loadSettings() {
+  SettingsLoadResult loaded = LoadSettings(settingsPath_, now_(), UserDecimalSeparator());
+  loadState_ = loaded.state;
+  settings_ = std::move(loaded.settings);
+  // Copies first: the controls' change signals write back into settings_.
+  const Settings read = settings_;
+  uniqueSquaresBox_->setChecked(read.generovatJedinecne);
+  checkUpdatesBox_->setChecked(read.kontrolovatNV);
+  nameEdit_->setText(ToQString(read.meno));
+  singleSolutionBox_->setChecked(read.jedineRiesenie);
+  strictCheckBox_->setChecked(read.prisnaKontrola);
+  digitHighlightBox_->setChecked(read.zvyraznitCislicu);
+  marksFollowEntriesBox_->setChecked(read.znackyVRiadku);
+}
+
+void SettingsDialog::showEvent(QShowEvent* event) {
+  // A translated caption carries no id, so a second pass changes nothing.
+  if (translate_) RunGuarded([this] { translate_(this); });
+  QDialog::showEvent(event);
+}
+
+void SettingsDialog::onHelpTriggered() { emit helpRequested(3); }
+
+bool SettingsDialog::uniqueSquares() const { return uniqueSquaresBox_->isChecked(); }
+bool SettingsDialog::checkUpdates() const { return checkUpdatesBox_->isChecked(); }
+std::string SettingsDialog::playerName() const { return ToStdString(nameEdit_->text()); }
+bool SettingsDialog::singleSolution() const { return singleSolutionBox_->isChecked(); }
+bool SettingsDialog::strictCheck() const { return strictCheckBox_->isChecked(); }
+bool SettingsDialog::digitHighlight() const { return digitHighlightBox_->isChecked(); }
+bool SettingsDialog::marksFollowEntries() const { return marksFollowEntriesBox_->isChecked(); }
+
+void SettingsDialog::Save() {
+  Settings saved = settings_;
+  saved.generovatJedinecne = uniqueSquares();
+  saved.kontrolovatNV = checkUpdates();
+  saved.meno = playerName();
+  saved.jedineRiesenie = singleSolution();
+  saved.prisnaKontrola = strictCheck();
+  saved.zvyraznitCislicu = digitHighlight();
+  saved.znackyVRiadku = marksFollowEntries();
+  SaveSettings(settingsPath_, saved, now_(), UserDecimalSeparator());
+}
+
+}  // namespace pexo::ui
