@@ -670,6 +670,52 @@ TEST_F(GameTest, SavedGameComesBackWhole) {
   EXPECT_EQ(loaded.ClockCaption(), "0:00:03");
 }
 
+TEST_F(GameTest, LoadSavedIsTheMirrorOfSaveTo) {
+  test::TempDir dir;
+  GameDefinition definition;
+  definition.name = "Riadky";
+  definition.gameTypeId = 42;
+  definition.difficulties = "19;27;25;24;23";
+  std::filesystem::create_directories(dir.path() / "DEF");
+  const std::filesystem::path type = dir.path() / "DEF" / "riadky.df5";
+  WriteDefinitionFile(type, definition.ToRecord());
+  ASSERT_EQ(game.LoadGameType(type), GameTypeLoad::Loaded);
+  game.NewGame(squares, random, true);
+  game.BeginStart("Jana", random);
+  ASSERT_EQ(game.FinishStart(std::nullopt), Game::StartResult::Started);
+  const int open = game.FirstEmptyCell();
+  ASSERT_TRUE(game.ToggleMark(open, 3));
+  const std::filesystem::path file = dir.path() / "hra.sav";
+  game.PrepareSave({"poznamka"});
+  game.SaveTo(file);
+
+  Game loaded(clock, TestText);
+  const std::vector<std::string> listed = {"ine.df5", "riadky.df5"};
+  const Game::SavedGameLoad load = loaded.LoadSaved(file, listed, dir.path() / "DEF");
+  ASSERT_EQ(load.outcome, Game::SavedGameLoad::Outcome::Loaded);
+  EXPECT_EQ(load.gameType, 1u);
+  EXPECT_EQ(loaded.DefinitionPath(), type.string());
+  EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
+  EXPECT_EQ(loaded.Marks(), game.Marks());
+  EXPECT_EQ(SplitLines(loaded.State().NotesText()), std::vector<std::string>{"poznamka"});
+  EXPECT_FALSE(loaded.GameModified());
+
+  // A refused file leaves the game in progress as it was, and says why.
+  const std::filesystem::path foreign = dir.path() / "cudzi.sav";
+  WriteFileReplacing(foreign, Bytes(kGameStateSize, 'x'));
+  using Outcome = Game::SavedGameLoad::Outcome;
+  struct Case { std::filesystem::path file; std::vector<std::string> listed; Outcome outcome; ReadFailure failure; };
+  for (const Case& c : {Case{dir.path() / "nie.sav", listed, Outcome::NotASavedGame, ReadFailure::Missing},
+                        Case{foreign, listed, Outcome::NotASavedGame, ReadFailure::Damaged},
+                        Case{file, {"ine.df5"}, Outcome::GameTypeMissing, ReadFailure::Missing}}) {
+    SCOPED_TRACE(c.file.string());
+    const Game::SavedGameLoad refused = loaded.LoadSaved(c.file, c.listed, dir.path() / "DEF");
+    EXPECT_EQ(refused.outcome, c.outcome);
+    if (c.outcome == Outcome::NotASavedGame) EXPECT_EQ(refused.failure, c.failure);
+    EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
+  }
+}
+
 // A cage 11+12 left of row 1 and the main diagonal; the fixed pattern
 // reveals `revealed`.
 GameTypeSetup CageSetup(std::vector<int> revealed = {}) {
