@@ -61,7 +61,8 @@ GameTypeLoad Game::LoadGameType(const std::filesystem::path& path) {
   if (gameRunning_) return GameTypeLoad::Running;
   const ReadResult<GameDefinition> definition = ReadGameDefinition(path);
   if (!definition) {
-    definitionPath_.clear();
+    // The applied type stays, but no longer names a file it came from.
+    gameType_.definitionPath.clear();
     return GameTypeLoad::Unreadable;
   }
   return LoadGameType(*definition, path);
@@ -70,7 +71,6 @@ GameTypeLoad Game::LoadGameType(const std::filesystem::path& path) {
 bool Game::ApplyGameType(GameTypeSetup setup) {
   if (gameRunning_) return false;
   gameType_ = std::move(setup);
-  definitionPath_ = gameType_.definitionPath;
   ClearCells();
   gameTypeLoaded_ = true;
   progressPercent_ = 0;
@@ -142,9 +142,8 @@ void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) 
 
   puzzleReady_ = true;
   buttons_ = {true, false, false};
-  gameTypeId_ = gameType_.gameTypeId;
   errorCount_ = 0;
-  state_.NewGame(gameTypeId_, board_);
+  state_.NewGame(gameType_.gameTypeId, board_);
   askPlayerName_ = true;
   clockOfThisPuzzle_ = false;
   ResetRecordRules();
@@ -427,10 +426,6 @@ std::string Game::Caption(const std::string& label) const {
 
 // ---------------------------------------------------------------- check
 
-std::string Game::Format(int id, long long a, long long b, long long c) const {
-  return FillPlaceholders(texts_(id), {std::to_string(a), std::to_string(b), std::to_string(c)});
-}
-
 void Game::Report(const std::string& line) {
   if (Holds(messages_, line)) return;
   messages_.push_back(line);
@@ -451,7 +446,6 @@ constexpr std::array<Remark, 5> kRemarks = {{{0, text_id::RemarkNone},
                                              {14, text_id::RemarkLots},
                                              {1000, text_id::RemarkMany}}};
 
-std::size_t At(int row, int column) { return static_cast<std::size_t>(CellIndex(row, column)); }
 
 }  // namespace
 
@@ -477,87 +471,42 @@ Game::CheckOutcome Game::CheckTick() {
   return outcome;
 }
 
+void Game::Report(const BoardFinding& finding) { Report(DescribeFinding(finding, texts_)); }
+
 bool Game::CheckRepeats() {
-  const Grid& e = board_.entries;
-  const Grid& g = board_.givens;
-  bool full = true;
-  for (int r = 1; r <= kBoardSize; ++r)
-    for (int d = 1; d <= kBoardSize; ++d) {
-      int k = 0;
-      for (int c = 1; c <= kBoardSize; ++c) {
-        if (e[At(r, c)] == d || g[At(r, c)] == d) ++k;
-        if (e[At(r, c)] == 0 && g[At(r, c)] == 0) full = false;
-        if (k >= 2) Report(Format(text_id::RowRepeat, r, k, d));
-      }
-    }
-  for (int c = 1; c <= kBoardSize; ++c)
-    for (int d = 1; d <= kBoardSize; ++d) {
-      int k = 0;
-      for (int r = 1; r <= kBoardSize; ++r) {
-        if (e[At(r, c)] == d || g[At(r, c)] == d) ++k;
-        if (k >= 2) Report(Format(text_id::ColumnRepeat, c, k, d));
-      }
-    }
-  return full;
+  const RepeatFindings repeats = FindRepeats(board_);
+  for (const BoardFinding& finding : repeats.findings) Report(finding);
+  return repeats.full;
 }
 
 bool Game::CheckShownSums() {
-  // Every shown sum whose cells are all filled is compared with the player's
-  // digits.
-  const Grid& e = board_.entries;
-  const Grid& g = board_.givens;
-  bool right = true;
-  for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, g).groups) {
-    int s = 0;
-    bool filled = true;
-    for (int cell : group.cells) {
-      const auto k = static_cast<std::size_t>(cell);
-      filled = filled && (e[k] != 0 || g[k] != 0);
-      s += e[k] + g[k];
-    }
-    if (!filled || s == group.sum) continue;
-    right = false;
-    Report(FillPlaceholders(texts_(text_id::SumMismatch), {solver::SumName(group, texts_), group.caption, std::to_string(s)}));
-  }
-  return right;
+  const std::vector<BoardFinding> misses = FindShownSumMisses(gameType_.rules, captions_, board_);
+  for (const BoardFinding& finding : misses) Report(finding);
+  return misses.empty();
 }
 
 bool Game::CheckLineSums() {
-  const Grid& e = board_.entries;
-  const Grid& g = board_.givens;
-  bool right = true;
-  for (const bool rows : {true, false})
-    for (int line = 1; line <= kBoardSize; ++line) {
-      int s = 0;
-      for (int k = 1; k <= kBoardSize; ++k) {
-        const std::size_t at = rows ? At(line, k) : At(k, line);
-        s += e[at] + g[at];
-      }
-      if (s == kLineSum) continue;
-      right = false;
-      ++errorCount_;
-      Report(Format(rows ? text_id::RowSum : text_id::ColumnSum, line, s, kLineSum));
-    }
-  return right;
+  const std::vector<BoardFinding> misses = FindLineSumMisses(board_);
+  for (const BoardFinding& finding : misses) {
+    ++errorCount_;
+    Report(finding);
+  }
+  return misses.empty();
 }
 
 bool Game::CheckDiagonals() {
-  // The diagonal captions are compared with the solution they were computed
-  // from; they differ only when a caption is out of date. The board counts as
-  // right when either diagonal is not shown or either comparison matches.
-  auto matches = [&](bool visible, std::string_view label, const std::array<int, kBoardSize>& cells, int text) {
-    if (!visible) return false;
-    int sum = 0;
-    for (int code : cells) sum += board_.solution[static_cast<std::size_t>(CellIndex(code))];
-    if (IntOr(Caption(std::string(label)), 0) == sum) return true;
-    ++errorCount_;
-    Report(texts_(text));
-    return false;
+  // The board counts as right when either diagonal is not shown or either
+  // caption matches.
+  const std::vector<BoardFinding> misses = FindDiagonalMisses(gameType_.rules, captions_, board_);
+  auto missed = [&misses](BoardFinding::Kind kind) {
+    return std::any_of(misses.begin(), misses.end(), [kind](const BoardFinding& f) { return f.kind == kind; });
   };
+  for (const BoardFinding& finding : misses) {
+    ++errorCount_;
+    Report(finding);
+  }
   const bool d1 = gameType_.rules.diagonal1Visible, d2 = gameType_.rules.diagonal2Visible;
-  const bool match1 = matches(d1, kDiagonal1Label, kMainDiagonal, text_id::Diagonal1Sum);
-  const bool match2 = matches(d2, kDiagonal2Label, kAntiDiagonal, text_id::Diagonal2Sum);
-  return !d1 || !d2 || match1 || match2;
+  return !d1 || !d2 || !missed(BoardFinding::Kind::Diagonal1Sum) || !missed(BoardFinding::Kind::Diagonal2Sum);
 }
 
 void Game::ResetRecordRules() {
@@ -583,7 +532,7 @@ void Game::Win(CheckOutcome& outcome) {
   outcome.won = true;
   outcome.winMessage = texts_(text_id::Solved) + " " + clockCaption_;
   SolvedGame solved;
-  solved.gameTypeId = gameTypeId_;
+  solved.gameTypeId = state_.GameTypeId();
   solved.gameName = Utf8Left(gameType_.name, kHistoryNameCapacity);
   solved.playerName = Utf8Left(playerName_, kHistoryNameCapacity);
   solved.finishedAt = clock_.Now();
@@ -653,8 +602,7 @@ GameState Game::RecordForSave(const std::vector<std::string>& notes) const {
   record.SetStartTime(startTime_);
   record.SetCurrentTime(currentTime_);
   record.SetElapsedTime(elapsedTime_);
-  record.SetGameTypeId(gameTypeId_);
-  record.SetDefinitionPath(definitionPath_);
+  record.SetDefinitionPath(gameType_.definitionPath);
   record.SetErrorCount(errorCount_);
   record.SetProgressPercent(progressPercent_);
   record.SetAssistanceTaken({hintsTaken_, solutionShown_});
@@ -734,7 +682,6 @@ void Game::TakeOverSaved(const GameState& record, Resumed from) {
   startTime_ = record.StartTime();
   currentTime_ = record.CurrentTime();
   elapsedTime_ = record.ElapsedTime();
-  gameTypeId_ = record.GameTypeId();
 
   board_ = record.GetBoard();
   ClearCells();

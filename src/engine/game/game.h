@@ -18,6 +18,7 @@
 #include "engine/board/pencil_marks.h"
 #include "engine/board/puzzle_rules.h"
 #include "engine/formats/game_state.h"
+#include "engine/game/board_check.h"
 #include "engine/formats/history.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/solver/deductions.h"
@@ -262,8 +263,9 @@ class Game {
   DateTime ElapsedTime() const { return elapsedTime_; }
   DateTime BestTime() const { return bestTime_; }
   int RevealCount() const { return revealCount_; }
-  const std::string& DefinitionPath() const { return definitionPath_; }
-  std::int64_t GameTypeId() const { return gameTypeId_; }
+  const std::string& DefinitionPath() const { return gameType_.definitionPath; }
+  // The game type of the puzzle on the board, as its record keeps it.
+  std::int64_t GameTypeId() const { return state_.GameTypeId(); }
 
   // --- saved games
   // The record of the game: its fields follow the game, and saving fills the
@@ -327,8 +329,9 @@ class Game {
   void SetCellText(int index, std::string text);
   void UpdateProgress();
   void EmptyFormulaCaptions();
+  // Notes a line once among the messages and the error list.
   void Report(const std::string& line);
-  std::string Format(int id, long long a, long long b, long long c) const;
+  void Report(const BoardFinding& finding);
   void Win(CheckOutcome& outcome);
   // The checks of CheckTick, each reporting what it finds: repeated digits in
   // a line (returns whether the board is full), the shown sums against the
@@ -352,7 +355,6 @@ class Game {
 
   GameTypeSetup gameType_;
   BoardDressing dressing_;
-  std::string definitionPath_;
   int difficulty_ = kMediumDifficulty;
   int revealCount_ = 0;
 
@@ -373,7 +375,6 @@ class Game {
   bool askPlayerName_ = false;
   std::string playerName_;
   std::string playerLabel_ = "-";
-  std::int64_t gameTypeId_ = 0;
 
   DateTime startTime_ = 0;
   DateTime currentTime_ = 0;

@@ -444,7 +444,6 @@ void MainWindow::onFirstShown() {
         item->setChecked(true);
   emit firstShown();
   onDifficultyTriggered(kMediumDifficulty);
-  refreshStatus();
   // Centred on the screen when first shown.
   if (QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();
@@ -458,7 +457,7 @@ QString MainWindow::decimalProgress() const {
   return ToQString(game_.ProgressCaption(UserDecimalSeparator()));
 }
 
-void MainWindow::refreshAll() {
+void MainWindow::refreshView() {
   refreshCells();
   refreshCaptions();
   refreshAids();
@@ -480,13 +479,18 @@ void MainWindow::refreshCells() {
 }
 
 void MainWindow::refreshCaptions() {
-  for (auto& [name, label] : sumLabels_) label->setText(ToQString(game_.Caption(ToStdString(name))));
+  for (auto& [name, label] : sumLabels_) {
+    const QString caption = ToQString(game_.Caption(ToStdString(name)));
+    if (label->text() != caption) label->setText(caption);
+  }
 }
 
 void MainWindow::refreshAids() {
   QStringList lines;
   for (const std::string& line : game_.AidList()) lines << ToQString(line);
-  aidList_->setPlainText(lines.join(QLatin1Char('\n')));
+  const QString text = lines.join(QLatin1Char('\n'));
+  // A new list starts at its top; the same list stays where it was scrolled.
+  if (aidList_->toPlainText() != text) aidList_->setPlainText(text);
 }
 
 void MainWindow::refreshMessages() {
@@ -600,9 +604,7 @@ void MainWindow::onDifficultyTriggered(int level) {
     return;
   }
   difficultyItems_[static_cast<std::size_t>(level)]->setChecked(true);
-  refreshCells();
-  refreshCaptions();
-  refreshStatus();
+  refreshView();
 }
 
 // ---------------------------------------------------------------- languages
@@ -750,10 +752,7 @@ void MainWindow::onNewGameTriggered() {
   game_.NewGame(*context_.squares, context_.random, settings_.uniqueSquares);
   QApplication::restoreOverrideCursor();
   aidsTitleLabel_->setText(text(text_id::AidsTitle));
-  refreshCells();
-  refreshCaptions();
-  refreshAids();
-  refreshStatus();
+  refreshView();
   // Start is the next step: Space or Enter presses it.
   startButton_->setFocus();
 }
@@ -761,7 +760,7 @@ void MainWindow::onNewGameTriggered() {
 void MainWindow::onStartClicked() {
   const Game::StartRequest request =
       game_.BeginStart(settings_.playerName, context_.random);
-  refreshCells();
+  refreshView();
   std::optional<std::string> answer;
   if (request.askName) {
     QInputDialog prompt(this);
@@ -777,10 +776,10 @@ void MainWindow::onStartClicked() {
   if (game_.FinishStart(answer) == Game::StartResult::Started) {
     if (pauseWindow()->isVisible()) pauseWindow()->reject();
     hideSolution();
-    refreshStatus();
+    refreshView();
     focusCell(game_.FirstEmptyCell());
   } else {
-    refreshStatus();
+    refreshView();
     message(text_id::EmptyName, text_id::EmptyNameCaption, QMessageBox::Warning);
   }
 }
@@ -789,40 +788,37 @@ void MainWindow::onStopClicked() {
   game_.Stop();
   hideSolution();
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
-  refreshCells();
-  refreshStatus();
+  refreshView();
 }
 
 void MainWindow::onPauseClicked() {
   hideSolution();
   game_.BeginPause();
-  refreshStatus();
+  refreshView();
   pauseWindow()->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
   const bool ok = pauseWindow()->exec() == QDialog::Accepted;
   game_.EndPause(ok ? pauseWindow()->takenOffMs() : 0);
-  refreshStatus();
+  refreshView();
 }
 
 void MainWindow::onClockTick() {
   if (game_.ClockTick()) {
-    clockLabel_->setText(ToQString(game_.ClockCaption()));
+    refreshView();
     clockLabel_->repaint();
   }
 }
 
 void MainWindow::onBlinkTick() {
   game_.BlinkTick();
-  clockLabel_->setVisible(game_.ClockVisible());
+  refreshView();
 }
 
 void MainWindow::onCheckTick() {
   Game::CheckOutcome outcome = game_.CheckTick();
-  refreshMessages();
+  refreshView();
   if (!outcome.won) return;
   hideSolution();
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
-  refreshCells();
-  refreshStatus();
   QMessageBox box(QMessageBox::Information, text(text_id::SolvedCaption), ToQString(outcome.winMessage),
                   QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("WinMessage"));
@@ -858,6 +854,7 @@ void MainWindow::onShowSolutionTriggered() {
 void MainWindow::onHintTriggered() {
   if (!game_.GameRunning()) return;
   const GameHint hint = game_.TakeHint();
+  refreshView();
   if (hint.kind == GameHint::Kind::None) return;
   clearHintMark();
   if (hint.cell != 0) {
@@ -906,8 +903,7 @@ bool MainWindow::onSaveGameTriggered() {
   game_.PrepareSave(noteLines());
   hideSolution();
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
-  refreshCells();
-  refreshStatus();
+  refreshView();
 
   const std::filesystem::path folder = context_.programFolder / folders::Sav;
   const DialogFolder dialogFolder(folder);
@@ -929,6 +925,7 @@ bool MainWindow::onSaveGameTriggered() {
     const std::filesystem::path chosen = dialogFolder.fromDialog(proposed);
     if (SaveNameFits(chosen)) {
       game_.SaveTo(chosen);
+      refreshView();
       removeRecoveryCopy();
       return true;
     }
@@ -996,7 +993,7 @@ bool MainWindow::loadGameFile(const std::filesystem::path& path, Game::Resumed f
   showGameType(gameTypeGroup_->actions()[static_cast<qsizetype>(load.gameType)]);
   difficultyItems_[static_cast<std::size_t>(game_.Difficulty())]->setChecked(true);
   notesEdit_->setPlainText(ToQString(game_.State().NotesText()));
-  refreshAll();
+  refreshView();
   return true;
 }
 
@@ -1038,17 +1035,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::onCellEdited(QLineEdit* cell, const QString& t) {
   game_.CellChanged(cell->property("Tag").toInt(), ToStdString(t));
   clearHintMark();
-  progressLabel_->setText(decimalProgress());
+  refreshView();
   progressLabel_->repaint();
-  refreshMarks();
-  refreshHighlight();
 }
 
 void MainWindow::onCellLeft(QLineEdit* cell) {
   const int code = cell->property("Tag").toInt();
   if (game_.CellLeft(code)) {
-    cell->setText(ToQString(game_.Cell(code).text));
-    progressLabel_->setText(decimalProgress());
+    refreshView();
     QTimer::singleShot(0, cell, [cell] { cell->setFocus(); });
   }
 }
@@ -1070,7 +1064,7 @@ bool MainWindow::handleCellKey(QLineEdit* cell, QKeyEvent* key) {
   QString typed;
   if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && pencilAction_->isChecked() && cell->text().isEmpty()) {
     // In pencil mode a digit in an empty cell turns its mark on or off.
-    if (game_.ToggleMark(code, key->key() - Qt::Key_0)) refreshMarks();
+    if (game_.ToggleMark(code, key->key() - Qt::Key_0)) refreshView();
     return true;
   }
   if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
@@ -1099,7 +1093,7 @@ void MainWindow::refreshMarks() {
 void MainWindow::applySettings(const PlaySettings& settings) {
   settings_ = settings;
   game_.SetMarksFollowEntries(settings_.marksFollowEntries);
-  refreshHighlight();
+  refreshView();
 }
 
 void MainWindow::refreshHighlight() {
@@ -1116,7 +1110,7 @@ void MainWindow::focusCell(int code) {
 
 void MainWindow::showMove(int code) {
   if (!IsCellCode(code)) return;
-  refreshCells();
+  refreshView();
   focusCell(code);
 }
 

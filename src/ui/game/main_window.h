@@ -143,13 +143,15 @@ class MainWindow : public QMainWindow {
   // The pencil marks of the empty cells.
   void refreshMarks();
 
-  // Shows what the game holds.
+  // Shows what the game holds, after every call into it: cells, sums, aids,
+  // messages, buttons, timers and labels, each control changed only where
+  // what it shows has changed. The parts below are its steps.
+  void refreshView();
   void refreshCells();
   void refreshCaptions();
   void refreshAids();
   void refreshStatus();
   void refreshMessages();
-  void refreshAll();
   QString decimalProgress() const;
   void hideSolution();
   void clearHintMark();
