@@ -20,6 +20,8 @@
 #include "ui/app/object_names.h"
 
 namespace pexo::updater {
+
+namespace names = ui::object_name::updater_window;
 namespace {
 
 constexpr int kMargin = 12;
@@ -40,19 +42,19 @@ void LoadGameLanguage(Language& language, const std::filesystem::path& programFo
 UpdaterWindow::UpdaterWindow(const Language& language)
     // No close button: the window goes when the work is done.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), language_(language) {
-  setObjectName(ui::object_name::updater_window::kUpdaterWindow);
+  setObjectName(names::kUpdaterWindow);
   setWindowTitle(Text(text_id::update::QuestionCaption));
   setFont(ui::PixelFont(13));
   setFixedSize(kWidth, kMargin + kStepHeight + 6 + kBarHeight + kMargin);
 
   step_ = new QLabel(this);
-  step_->setObjectName(ui::object_name::updater_window::kStep);
+  step_->setObjectName(names::kStep);
   step_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kStepHeight);
   step_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   step_->setWordWrap(true);
 
   bar_ = new QProgressBar(this);
-  bar_->setObjectName(ui::object_name::updater_window::kBar);
+  bar_->setObjectName(names::kBar);
   bar_->setGeometry(kMargin, kMargin + kStepHeight + 6, kWidth - 2 * kMargin, kBarHeight);
   bar_->setTextVisible(false);
   bar_->setRange(0, 0);

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   pexo::Settings settings = pexo::DefaultSettings(pexo::Now());
-  settings.kontrolovatNV = true;
+  settings.checkUpdates = true;
   pexo::SaveSettings(argv[1], settings, pexo::Now());
   return 0;
 }

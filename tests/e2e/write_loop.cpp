@@ -20,7 +20,7 @@ int WriteForever(const std::string& kind, const std::string& file) {
   for (unsigned round = 0;; ++round) {
     if (kind == "settings") {
       Settings settings = DefaultSettings(Now());
-      settings.meno = "Hrac " + std::to_string(round);
+      settings.playerName = "Hrac " + std::to_string(round);
       // A long list makes each write take long enough to be caught in the middle.
       for (int i = 0; i < 3000; ++i) settings.fileHashCache.push_back("subor" + std::to_string(i) + ".txt;" + std::to_string(round));
       SaveSettings(file, settings, Now());

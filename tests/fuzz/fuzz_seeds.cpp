@@ -106,10 +106,10 @@ void GameTypeSeeds(SeedWriter& out, const fs::path& assets, std::vector<GameDefi
 void SettingsSeeds(SeedWriter& out) {
   const DateTime now = EncodeDateTime({2026, 5, 1, 8, 30, 0, 0});
   Settings settings = DefaultSettings(now);
-  settings.meno = "Ľubomír";
+  settings.playerName = "Ľubomír";
   settings.bestTime = EncodeTime(0, 4, 17);
   settings.fileHashCache = {"texty_svk.ini;0123456789ABCDEF0123456789ABCDEF", "help.chm;FEDCBA9876543210FEDCBA9876543210"};
-  settings.prvyKrat = true;
+  settings.hashCacheBuilt = true;
   settings.refusedUpdates = {"PEXO_OXEP.EXE"};
   out.PutMode("settings", "file", 0, EncodeSettings(settings, now));
   Bytes text = SettingsToIni(settings, now).EmitBytes();

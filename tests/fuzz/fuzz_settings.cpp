@@ -28,11 +28,11 @@ Bytes Encipher(Bytes stream) {
 // Floating-point values written and read back may differ in their last bits;
 // NaN never equals itself. Compare them by what the file holds.
 bool SameSettings(Settings a, Settings b, char separator) {
-  const bool sameFloats = TSupraINI::FormatFloat(a.poslednyDatum, separator) ==
-                              TSupraINI::FormatFloat(b.poslednyDatum, separator) &&
+  const bool sameFloats = TSupraINI::FormatFloat(a.lastExit, separator) ==
+                              TSupraINI::FormatFloat(b.lastExit, separator) &&
                           TSupraINI::FormatFloat(a.bestTime, separator) ==
                               TSupraINI::FormatFloat(b.bestTime, separator);
-  a.poslednyDatum = b.poslednyDatum = 0;
+  a.lastExit = b.lastExit = 0;
   a.bestTime = b.bestTime = 0;
   return sameFloats && a == b;
 }
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char separator = (input.mode & 1) ? ',' : '.';
   const SettingsLoadResult loaded = DecodeSettings(std::move(file), now, separator);
   const Settings& s = loaded.settings;
-  (void)DecodeDateTime(s.poslednyDatum);
+  (void)DecodeDateTime(s.lastExit);
   (void)FormatLongTime(s.bestTime);
-  (void)FormatShortDate(s.poslednyDatum);
+  (void)FormatShortDate(s.lastExit);
 
   // Saving what was read and reading it back keeps every value; PoslednyDatum
   // becomes the moment of the save.
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The file holds Windows-1250: a byte without a character reads as U+FFFD
   // and is written as "?".
   Settings expected = s;
-  expected.poslednyDatum = now;
+  expected.lastExit = now;
   auto stored = [](const std::string& text) { return AnsiToUtf8(Utf8ToAnsi(text)); };
-  expected.meno = stored(expected.meno);
+  expected.playerName = stored(expected.playerName);
   for (std::string& line : expected.fileHashCache) line = stored(line);
   for (std::string& line : expected.refusedUpdates) line = stored(line);
   PEXO_FUZZ_CHECK(SameSettings(again.settings, expected, separator));

@@ -175,7 +175,7 @@ class NewVersionWindowTest : public QObject {
     qunsetenv("PEXO_UPDATE_URL");
     const SettingsLoadResult saved = LoadSettings(SettingsFilePath(folder), clock.Now());
     QCOMPARE(saved.settings.refusedUpdates, (std::vector<std::string>{"PEXO_OXEP", "HLP\\HELP_SVK.THS"}));
-    QCOMPARE(saved.settings.pzam, 3);
+    QCOMPARE(saved.settings.updateCheckMonth, 3);
   }
 
   // A server that answers with another key's signature offers nothing: the

@@ -97,22 +97,22 @@ void SettingsDialogTest::roundTripThroughTheDialog() {
     Control<QCheckBox>(dialog.get(), "CheckBox3")->setChecked(true);
     Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(true);
     QCOMPARE(options.count(), 2);
-    QVERIFY(dialog->settings().jedineRiesenie && dialog->settings().prisnaKontrola);
+    QVERIFY(dialog->settings().singleSolution && dialog->settings().strictCheck);
     Control<QCheckBox>(dialog.get(), "CheckBox5")->setChecked(true);
     Control<QCheckBox>(dialog.get(), "CheckBox6")->setChecked(false);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
     pexo::Settings& kept = dialog->settings();
-    QCOMPARE(kept.meno, std::string("Zuzana Čierna"));
+    QCOMPARE(kept.playerName, std::string("Zuzana Čierna"));
     kept.bestTime = pexo::EncodeTime(0, 4, 37, 250);
     kept.languageIndex = 2;
     kept.helpLeft = 120;
     kept.helpTop = 45;
     kept.helpWidth = 640;
     kept.helpHeight = 480;
-    kept.pzam = 11;
-    kept.prvyKrat = true;
+    kept.updateCheckMonth = 11;
+    kept.hashCacheBuilt = true;
     kept.fileHashCache = {"DEF/klasik.df5;0123456789ABCDEF0123456789ABCDEF"};
     kept.refusedUpdates = {"PEXO_OXEP"};
   }
@@ -137,13 +137,13 @@ void SettingsDialogTest::roundTripThroughTheDialog() {
   QCOMPARE(s.helpTop, 45);
   QCOMPARE(s.helpWidth, 640);
   QCOMPARE(s.helpHeight, 480);
-  QCOMPARE(s.pzam, 11);
-  QVERIFY(s.prvyKrat);
+  QCOMPARE(s.updateCheckMonth, 11);
+  QVERIFY(s.hashCacheBuilt);
   QCOMPARE(s.fileHashCache, std::vector<std::string>{"DEF/klasik.df5;0123456789ABCDEF0123456789ABCDEF"});
   QCOMPARE(s.refusedUpdates, std::vector<std::string>{"PEXO_OXEP"});
   // The moment of the previous exit, not the start of this run.
-  QCOMPARE(pexo::DaysToMs(s.poslednyDatum), pexo::DaysToMs(firstExit));
-  QVERIFY(s.jedineRiesenie && s.prisnaKontrola);
+  QCOMPARE(pexo::DaysToMs(s.lastExit), pexo::DaysToMs(firstExit));
+  QVERIFY(s.singleSolution && s.strictCheck);
 
   // Switched off again, each extra reads back off on its own.
   Control<QCheckBox>(dialog.get(), "CheckBox4")->setChecked(false);

@@ -109,7 +109,7 @@ struct ReplacedFile {
 
 std::vector<ReplacedFile> ReplacedFiles() {
   Settings settings = DefaultSettings(kNow);
-  settings.meno = "Planted";
+  settings.playerName = "Planted";
   MarkGrid marks{};
   marks[3] = 1 << 4;
   DefinitionBytes definition{};
@@ -117,7 +117,7 @@ std::vector<ReplacedFile> ReplacedFiles() {
   auto savedGame = [](const fs::path& marksFile) { return fs::path(marksFile).replace_extension(); };
   return {
       {"DAT/nastavenia.dat", [=](const fs::path& p) { SaveSettings(p, settings, kNow); },
-       [=](const fs::path& p) { return LoadSettings(p, kNow).settings.meno == settings.meno; }},
+       [=](const fs::path& p) { return LoadSettings(p, kNow).settings.playerName == settings.playerName; }},
       {"DAT/stvorce.dat",
        [](const fs::path& p) {
          SquareRegister squares;

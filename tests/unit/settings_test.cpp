@@ -147,10 +147,10 @@ class SettingsFile : public ::testing::Test {
 
   Settings Changed() const {
     Settings s = DefaultSettings(startNow);
-    s.generovatJedinecne = false;
-    s.kontrolovatNV = true;
-    s.meno = "Ľubomír Šťastný";
-    s.pzam = 11;
+    s.uniqueSquares = false;
+    s.checkUpdates = true;
+    s.playerName = "Ľubomír Šťastný";
+    s.updateCheckMonth = 11;
     s.languageIndex = 4;
     s.helpLeft = -12;
     s.helpTop = 40;
@@ -158,7 +158,7 @@ class SettingsFile : public ::testing::Test {
     s.helpHeight = 700;
     s.bestTime = EncodeTime(0, 3, 17);
     s.fileHashCache = {"pexo_oxep;0123456789ABCDEF0123456789ABCDEF", "texty_sk.ini;FEDCBA9876543210FEDCBA9876543210"};
-    s.prvyKrat = true;
+    s.hashCacheBuilt = true;
     s.refusedUpdates = {"HELP_EN.HLP"};
     return s;
   }
@@ -172,7 +172,7 @@ class SettingsFile : public ::testing::Test {
 
   void ExpectDefaults(const SettingsLoadResult& r) const {
     EXPECT_EQ(r.settings, DefaultSettings(startNow));
-    EXPECT_EQ(r.settings.meno, constants::DefaultPlayerName);
+    EXPECT_EQ(r.settings.playerName, constants::DefaultPlayerName);
   }
 };
 
@@ -181,15 +181,15 @@ TEST_F(SettingsFile, FirstStartWithoutFileGivesDefaults) {
   EXPECT_EQ(r.state, SettingsFileState::Missing);
   ExpectDefaults(r);
   const Settings& s = r.settings;
-  EXPECT_TRUE(s.generovatJedinecne);
-  EXPECT_FALSE(s.kontrolovatNV);
-  EXPECT_EQ(s.poslednyDatum, startNow);
-  EXPECT_EQ(s.pzam, 3);
+  EXPECT_TRUE(s.uniqueSquares);
+  EXPECT_FALSE(s.checkUpdates);
+  EXPECT_EQ(s.lastExit, startNow);
+  EXPECT_EQ(s.updateCheckMonth, 3);
   EXPECT_EQ(s.languageIndex, 0);
   EXPECT_EQ((std::array{s.helpLeft, s.helpTop, s.helpWidth, s.helpHeight}), (std::array{30, 30, 800, 500}));
   EXPECT_EQ(s.bestTime, 86399.0 / 86400.0);
   EXPECT_TRUE(s.fileHashCache.empty());
-  EXPECT_FALSE(s.prvyKrat);
+  EXPECT_FALSE(s.hashCacheBuilt);
   EXPECT_TRUE(s.refusedUpdates.empty());
 }
 
@@ -203,16 +203,16 @@ TEST_F(SettingsFile, ReadsTheSameUnderTheOtherDecimalSeparator) {
               std::string::npos);
     const Settings loaded = LoadSettings(file, startNow, read).settings;
     EXPECT_EQ(loaded.bestTime, saved.bestTime) << written;
-    EXPECT_EQ(loaded.poslednyDatum, exitNow) << written;
+    EXPECT_EQ(loaded.lastExit, exitNow) << written;
   }
 }
 
 TEST_F(SettingsFile, KeepsACyrillicNameUnderAUkrainianLocale) {
   test::ScopedAnsiCodePage ukrainian(1251);
   Settings saved = Changed();
-  saved.meno = "Олександра Їжакевич";
+  saved.playerName = "Олександра Їжакевич";
   SaveSettings(file, saved, exitNow);
-  EXPECT_EQ(LoadSettings(file, startNow).settings.meno, saved.meno);
+  EXPECT_EQ(LoadSettings(file, startNow).settings.playerName, saved.playerName);
   // The file holds the name in Windows-1251, one byte a letter.
   EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find(Utf8ToCodePage("Meno=Олександра Їжакевич\r\n", 1251)),
             std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
     EXPECT_EQ(r.state, SettingsFileState::Read);
     Settings expected = saved;
     // The moment of the exit, not the value read at the start.
-    expected.poslednyDatum = exitNow;
+    expected.lastExit = exitNow;
     EXPECT_EQ(r.settings, expected) << separator;
   }
   // The replaced file leaves nothing else in the folder.
@@ -235,7 +235,7 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
 
 TEST_F(SettingsFile, FileIsTheCompressedTextEnciphered) {
   Settings s = DefaultSettings(startNow);
-  s.meno = "Jan";
+  s.playerName = "Jan";
   SaveSettings(file, s, EncodeDateTime({2026, 1, 2, 12, 0, 0, 0}));
   const Bytes bytes = *ReadWholeFile(file, 1 << 20);
   Bytes compressed = SettingsToIni(s, EncodeDateTime({2026, 1, 2, 12, 0, 0, 0})).EmitBytes();
@@ -253,22 +253,22 @@ TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
   Settings s = DefaultSettings(startNow);
   SaveSettings(file, s, exitNow);
   EXPECT_EQ(Inside(*ReadWholeFile(file, 1 << 20)).find("Doplnky"), std::string::npos);
-  s.jedineRiesenie = true;
-  s.prisnaKontrola = true;
-  s.zvyraznitCislicu = true;
+  s.singleSolution = true;
+  s.strictCheck = true;
+  s.digitHighlight = true;
   SaveSettings(file, s, exitNow);
   EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20))
                 .find("[Doplnky]\r\nJedineRiesenie=1\r\nPrisnaKontrola=1\r\nZvyraznitCislicu=1\r\n"),
             std::string::npos);
   const SettingsLoadResult r = LoadSettings(file, exitNow);
-  EXPECT_TRUE(r.settings.jedineRiesenie);
-  EXPECT_TRUE(r.settings.prisnaKontrola);
-  EXPECT_TRUE(r.settings.zvyraznitCislicu);
-  EXPECT_TRUE(r.settings.znackyVRiadku);  // on unless switched off
-  s.znackyVRiadku = false;
+  EXPECT_TRUE(r.settings.singleSolution);
+  EXPECT_TRUE(r.settings.strictCheck);
+  EXPECT_TRUE(r.settings.digitHighlight);
+  EXPECT_TRUE(r.settings.marksFollowEntries);  // on unless switched off
+  s.marksFollowEntries = false;
   SaveSettings(file, s, exitNow);
   EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("ZnackyVRiadku=0\r\n"), std::string::npos);
-  EXPECT_FALSE(LoadSettings(file, exitNow).settings.znackyVRiadku);
+  EXPECT_FALSE(LoadSettings(file, exitNow).settings.marksFollowEntries);
 }
 
 TEST_F(SettingsFile, ListsCarryTheirCount) {
@@ -342,12 +342,12 @@ TEST_F(SettingsFile, BadValuesTakeTheDefaultOfTheirKey) {
   const Settings& s = r.settings;
   EXPECT_EQ(s.helpWidth, 800);
   EXPECT_EQ(s.languageIndex, 0);
-  EXPECT_TRUE(s.generovatJedinecne);
+  EXPECT_TRUE(s.uniqueSquares);
   EXPECT_EQ(s.bestTime, 0.0);  // a date-time that does not parse reads as 0.0
-  EXPECT_EQ(s.meno, "An overly long player name of fo");
+  EXPECT_EQ(s.playerName, "An overly long player name of fo");
   // The values beside the bad ones are still read.
   EXPECT_EQ(s.helpHeight, 700);
-  EXPECT_TRUE(s.kontrolovatNV);
+  EXPECT_TRUE(s.checkUpdates);
   EXPECT_TRUE(s.fileHashCache.empty());
   EXPECT_LE(s.refusedUpdates.size(), ini.Count());
   EXPECT_EQ(s.refusedUpdates.front(), "HELP_EN.HLP");
@@ -365,7 +365,7 @@ TEST_F(SettingsFile, UnwritableFileThrowsAndKeepsTheOldOne) {
   EXPECT_THROW(SaveSettings(file, DefaultSettings(startNow), exitNow), InOutError);
   EXPECT_EQ(*ReadWholeFile(file, 1 << 20), before);
   std::filesystem::remove(temp);
-  EXPECT_EQ(LoadSettings(file, startNow).settings.meno, Changed().meno);
+  EXPECT_EQ(LoadSettings(file, startNow).settings.playerName, Changed().playerName);
 
   EXPECT_THROW(SaveSettings(dir.path() / "missing" / "nastavenia.dat", Changed(), exitNow), InOutError);
 }

@@ -38,19 +38,19 @@ HashedKeyCipher SettingsCipher() { return HashedKeyCipher(BlockCipherKind::Blowf
 
 Settings DefaultSettings(DateTime now) {
   Settings s;
-  s.poslednyDatum = now;
-  s.pzam = DecodeDateTime(now).month;
+  s.lastExit = now;
+  s.updateCheckMonth = DecodeDateTime(now).month;
   return s;
 }
 
 Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   const Settings d = DefaultSettings(now);
   Settings s;
-  s.generovatJedinecne = ini.ReadBool(k::Nastavenia, k::GenerovatJedinecne, d.generovatJedinecne);
-  s.kontrolovatNV = ini.ReadBool(k::Nastavenia, k::KontrolovatNV, d.kontrolovatNV);
-  s.meno = Utf8Left(ini.ReadString(k::Nastavenia, k::Meno, d.meno), kSettingsNameLength);
-  s.poslednyDatum = ini.ReadFloat(k::Ine, k::PoslednyDatum, d.poslednyDatum);
-  s.pzam = ini.ReadInteger(k::Ine, k::PZAM, d.pzam);
+  s.uniqueSquares = ini.ReadBool(k::Nastavenia, k::GenerovatJedinecne, d.uniqueSquares);
+  s.checkUpdates = ini.ReadBool(k::Nastavenia, k::KontrolovatNV, d.checkUpdates);
+  s.playerName = Utf8Left(ini.ReadString(k::Nastavenia, k::Meno, d.playerName), kSettingsNameLength);
+  s.lastExit = ini.ReadFloat(k::Ine, k::PoslednyDatum, d.lastExit);
+  s.updateCheckMonth = ini.ReadInteger(k::Ine, k::PZAM, d.updateCheckMonth);
   s.languageIndex = ini.ReadInteger(k::Ine, k::MlgJazykNastaveny, d.languageIndex);
   s.helpLeft = ini.ReadInteger(k::Ine, k::HelpLeft, d.helpLeft);
   s.helpTop = ini.ReadInteger(k::Ine, k::HelpTop, d.helpTop);
@@ -58,23 +58,23 @@ Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   s.helpHeight = ini.ReadInteger(k::Ine, k::HelpHeight, d.helpHeight);
   s.bestTime = ini.ReadFloat(k::Ine, k::NajlepsiCas, d.bestTime);
   s.fileHashCache = ReadList(ini, k::HasheSuborov);
-  s.prvyKrat = ini.ReadBool(k::HasheSuborov, k::PrvyKrat, d.prvyKrat);
+  s.hashCacheBuilt = ini.ReadBool(k::HasheSuborov, k::PrvyKrat, d.hashCacheBuilt);
   s.refusedUpdates = ReadList(ini, k::UpdateOdmietnute);
-  s.jedineRiesenie = ini.ReadBool(k::Doplnky, k::JedineRiesenie, d.jedineRiesenie);
-  s.prisnaKontrola = ini.ReadBool(k::Doplnky, k::PrisnaKontrola, d.prisnaKontrola);
-  s.zvyraznitCislicu = ini.ReadBool(k::Doplnky, k::ZvyraznitCislicu, d.zvyraznitCislicu);
-  s.znackyVRiadku = ini.ReadBool(k::Doplnky, k::ZnackyVRiadku, d.znackyVRiadku);
+  s.singleSolution = ini.ReadBool(k::Doplnky, k::JedineRiesenie, d.singleSolution);
+  s.strictCheck = ini.ReadBool(k::Doplnky, k::PrisnaKontrola, d.strictCheck);
+  s.digitHighlight = ini.ReadBool(k::Doplnky, k::ZvyraznitCislicu, d.digitHighlight);
+  s.marksFollowEntries = ini.ReadBool(k::Doplnky, k::ZnackyVRiadku, d.marksFollowEntries);
   return s;
 }
 
 TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) {
   TSupraINI ini(decimalSeparator);
-  ini.WriteBool(k::Nastavenia, k::GenerovatJedinecne, s.generovatJedinecne);
-  ini.WriteBool(k::Nastavenia, k::KontrolovatNV, s.kontrolovatNV);
-  ini.WriteString(k::Nastavenia, k::Meno, s.meno);
+  ini.WriteBool(k::Nastavenia, k::GenerovatJedinecne, s.uniqueSquares);
+  ini.WriteBool(k::Nastavenia, k::KontrolovatNV, s.checkUpdates);
+  ini.WriteString(k::Nastavenia, k::Meno, s.playerName);
   // The moment of this exit, never the value read at the start.
   ini.WriteFloat(k::Ine, k::PoslednyDatum, now);
-  ini.WriteInteger(k::Ine, k::PZAM, s.pzam);
+  ini.WriteInteger(k::Ine, k::PZAM, s.updateCheckMonth);
   ini.WriteInteger(k::Ine, k::MlgJazykNastaveny, s.languageIndex);
   ini.WriteInteger(k::Ine, k::HelpLeft, s.helpLeft);
   ini.WriteInteger(k::Ine, k::HelpTop, s.helpTop);
@@ -82,14 +82,14 @@ TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) 
   ini.WriteInteger(k::Ine, k::HelpHeight, s.helpHeight);
   ini.WriteFloat(k::Ine, k::NajlepsiCas, s.bestTime);
   WriteList(ini, k::HasheSuborov, s.fileHashCache);
-  ini.WriteBool(k::HasheSuborov, k::PrvyKrat, s.prvyKrat);
+  ini.WriteBool(k::HasheSuborov, k::PrvyKrat, s.hashCacheBuilt);
   WriteList(ini, k::UpdateOdmietnute, s.refusedUpdates);
   // Written only when switched on, so that the file of a player who keeps to
   // the classic game stays as it was.
-  if (s.jedineRiesenie) ini.WriteBool(k::Doplnky, k::JedineRiesenie, true);
-  if (s.prisnaKontrola) ini.WriteBool(k::Doplnky, k::PrisnaKontrola, true);
-  if (s.zvyraznitCislicu) ini.WriteBool(k::Doplnky, k::ZvyraznitCislicu, true);
-  if (!s.znackyVRiadku) ini.WriteBool(k::Doplnky, k::ZnackyVRiadku, false);
+  if (s.singleSolution) ini.WriteBool(k::Doplnky, k::JedineRiesenie, true);
+  if (s.strictCheck) ini.WriteBool(k::Doplnky, k::PrisnaKontrola, true);
+  if (s.digitHighlight) ini.WriteBool(k::Doplnky, k::ZvyraznitCislicu, true);
+  if (!s.marksFollowEntries) ini.WriteBool(k::Doplnky, k::ZnackyVRiadku, false);
   return ini;
 }
 

@@ -54,15 +54,15 @@ inline constexpr std::uintmax_t kMaxSettingsFileSize = 4u << 20;
 // the controls of the settings dialog; the rest are program-wide values.
 struct Settings {
   // Nastavenia/GenerovatJedinecne, CheckBox1: never deal a square dealt before.
-  bool generovatJedinecne = true;
+  bool uniqueSquares = true;
   // Nastavenia/KontrolovatNV, CheckBox2: run the update check at every start.
-  bool kontrolovatNV = false;
+  bool checkUpdates = false;
   // Nastavenia/Meno, Edit1: the player's name, at most 32 characters.
-  std::string meno = std::string(constants::DefaultPlayerName);
+  std::string playerName = std::string(constants::DefaultPlayerName);
   // Ine/PoslednyDatum: the moment of the previous exit (default: now).
-  DateTime poslednyDatum = 0;
+  DateTime lastExit = 0;
   // Ine/PZAM: month 1-12 of the last update check (default: this month).
-  int pzam = 1;
+  int updateCheckMonth = 1;
   // Ine/Mlg_Jazyk_Nastaveny: index 0-6 of the interface language.
   int languageIndex = 0;
   // Ine/help_l, help_t, help_w, help_h: the help window, in screen pixels.
@@ -76,19 +76,19 @@ struct Settings {
   // HasheSuborov/0 .. Pocet-1: "file name;MD5" of the update check's cache.
   std::vector<std::string> fileHashCache;
   // HasheSuborov/PrvyKrat: the cache has been built once.
-  bool prvyKrat = false;
+  bool hashCacheBuilt = false;
   // UpdateOdmietnute/0 .. Pocet-1: upper-cased names of declined updates.
   std::vector<std::string> refusedUpdates;
   // Doplnky/JedineRiesenie: deal only puzzles with a single solution.
-  bool jedineRiesenie = false;
+  bool singleSolution = false;
   // Doplnky/PrisnaKontrola: the board check compares every shown sum too.
-  bool prisnaKontrola = false;
+  bool strictCheck = false;
   // Doplnky/ZvyraznitCislicu: the digit of the focused cell stands out in
   // every cell that holds it.
-  bool zvyraznitCislicu = false;
+  bool digitHighlight = false;
   // Doplnky/ZnackyVRiadku: a digit placed in a cell removes its pencil marks
   // from the cell's row and column (on unless switched off).
-  bool znackyVRiadku = true;
+  bool marksFollowEntries = true;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

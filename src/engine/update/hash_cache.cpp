@@ -64,8 +64,8 @@ std::vector<std::string> UpdateCoveredFiles(const std::filesystem::path& program
 }
 
 void BuildFileHashCache(const std::filesystem::path& programFolder, std::string_view argument,
-                        std::vector<std::string>& cache, bool& prvyKrat) {
-  if (argument != kRebuildHashesArgument && prvyKrat) return;
+                        std::vector<std::string>& cache, bool& hashCacheBuilt) {
+  if (argument != kRebuildHashesArgument && hashCacheBuilt) return;
   cache.clear();
   try {
     auto add = [&](const std::filesystem::path& path) {
@@ -75,7 +75,7 @@ void BuildFileHashCache(const std::filesystem::path& programFolder, std::string_
     for (const Pattern& p : kCachePatterns)
       for (const std::string& name : FilesWithExtension(programFolder / p.folder, p.ext))
         add(programFolder / p.folder / name);
-    prvyKrat = true;
+    hashCacheBuilt = true;
   } catch (const std::exception&) {
     // The entries made so far stay; the next start tries again.
   }

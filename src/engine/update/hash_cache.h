@@ -26,11 +26,11 @@ std::string FileMd5Hex(const std::filesystem::path& path);
 std::vector<std::string> UpdateCoveredFiles(const std::filesystem::path& programFolder, bool withDefinitions);
 
 // Builds the cache at start: kept as loaded when `argument` is not -rebmd5
-// and `prvyKrat` is set; otherwise cleared and filled with "name;MD5" of the
+// and `hashCacheBuilt` is set; otherwise cleared and filled with "name;MD5" of the
 // program file, *.rtf, HLP/*.ths, *.so and INI/*.ini (names without folder).
-// `prvyKrat` is set when all of it succeeded; an error (a missing program
+// `hashCacheBuilt` is set when all of it succeeded; an error (a missing program
 // file, an unreadable file) ends the build there, keeping the entries made.
 void BuildFileHashCache(const std::filesystem::path& programFolder, std::string_view argument,
-                        std::vector<std::string>& cache, bool& prvyKrat);
+                        std::vector<std::string>& cache, bool& hashCacheBuilt);
 
 }  // namespace pexo::update

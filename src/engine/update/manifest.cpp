@@ -174,9 +174,9 @@ std::optional<std::string> LocalFileHash(const std::filesystem::path& programFol
   return FileMd5Hex(*path);
 }
 
-void KeepRefusedUpdates(std::vector<std::string>& refused, int& pzam, int month) {
-  if (month > pzam) refused.clear();
-  pzam = month;
+void KeepRefusedUpdates(std::vector<std::string>& refused, int& updateCheckMonth, int month) {
+  if (month > updateCheckMonth) refused.clear();
+  updateCheckMonth = month;
 }
 
 std::vector<std::string> ApplyChoice(const std::vector<CheckListItem>& items, std::vector<std::string>& refused) {
@@ -248,8 +248,8 @@ int IsoWeekNumber(DateTime date) {
   return static_cast<int>((thursday - first) / 7 + 1);
 }
 
-bool UpdateCheckDueAtStart(bool kontrolovatNV, DateTime poslednyDatum, DateTime today) {
-  return kontrolovatNV || IsoWeekNumber(poslednyDatum) != IsoWeekNumber(today);
+bool UpdateCheckDueAtStart(bool checkUpdates, DateTime lastExit, DateTime today) {
+  return checkUpdates || IsoWeekNumber(lastExit) != IsoWeekNumber(today);
 }
 
 }  // namespace pexo::update

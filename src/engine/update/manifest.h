@@ -85,9 +85,9 @@ std::vector<OfferedFile> SelectUpdates(const std::vector<ManifestEntry>& files, 
 std::optional<std::string> LocalFileHash(const std::filesystem::path& programFolder, const std::string& name);
 
 // Keeps the declined files by the month rule, once a check has found its
-// manifest: a month above `pzam` clears `refused`; `pzam` becomes `month`.
+// manifest: a month above `updateCheckMonth` clears `refused`; `updateCheckMonth` becomes `month`.
 // (December's list thus lasts through January and is cleared in February.)
-void KeepRefusedUpdates(std::vector<std::string>& refused, int& pzam, int month);
+void KeepRefusedUpdates(std::vector<std::string>& refused, int& updateCheckMonth, int month);
 
 // What the user chose in the check list: the checked names trimmed, in
 // order, and the unchecked names trimmed and upper-cased appended to
@@ -117,8 +117,8 @@ std::string MinimalVersionText(const ManifestInfo& info);
 // The ISO 8601 week number (1-53) of a date.
 int IsoWeekNumber(DateTime date);
 // Whether the start-up runs the update check: at every start with
-// `kontrolovatNV`, otherwise when the ISO week of the previous exit differs
+// `checkUpdates`, otherwise when the ISO week of the previous exit differs
 // from today's (years are not compared).
-bool UpdateCheckDueAtStart(bool kontrolovatNV, DateTime poslednyDatum, DateTime today);
+bool UpdateCheckDueAtStart(bool checkUpdates, DateTime lastExit, DateTime today);
 
 }  // namespace pexo::update

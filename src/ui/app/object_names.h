@@ -9,7 +9,7 @@
 
 namespace pexo::ui::object_name {
 
-// MainWindow (was TForm_main)
+// MainWindow
 namespace main_window {
 inline constexpr char kMainWindow[] = "Form_main";  // the window itself; title text 0 (+ game type)
 inline constexpr char kMenuBar[] = "MainMenu1";  // main menu bar
@@ -80,7 +80,7 @@ inline constexpr char kHintMarkTimer[] = "Timer5";  // removes the hint frame
 inline constexpr char kRecoveryTimer[] = "RecoveryTimer";  // writes the recovery copy
 }  // namespace main_window
 
-// Dialogs and message boxes opened by the main window (and by Program
+// Dialogs and message boxes over the main window
 namespace main_dialogs {
 inline constexpr char kNamePrompt[] = "NamePrompt";  // asks the player's name at Start (text 63)
 inline constexpr char kSaveDialog[] = "SD1";  // save game dialog
@@ -102,13 +102,13 @@ inline constexpr char kUpdateCheckResultMessage[] = "UpdateCheckResult";  // Upd
 inline constexpr char kUpdateNotSignedMessage[] = "UpdateNotSigned";  // UpdateCheck: signature refused (text 223)
 }  // namespace main_dialogs
 
-// SolutionWindow (was TForm_riesenie5x5)
+// SolutionWindow
 namespace solution_window {
 inline constexpr char kSolutionWindow[] = "Form_riesenie5x5";  // title text 25
 inline constexpr char kGridOutline[] = "Shape1";  // outline of the grid (the thin lines are unnamed)
 }  // namespace solution_window
 
-// HistoryWindow (was TForm_hry)
+// HistoryWindow
 namespace history_window {
 inline constexpr char kHistoryWindow[] = "Form_hry";  // title text 138
 inline constexpr char kTopPanel[] = "Panel1";  // panel with the filter controls
@@ -124,7 +124,7 @@ inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
 inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 7
 }  // namespace history_window
 
-// SettingsDialog (was TForm_konfiguracia)
+// SettingsDialog
 namespace settings_dialog {
 inline constexpr char kSettingsDialog[] = "Form_konfiguracia";  // title text 27
 inline constexpr char kUniqueSquaresBox[] = "CheckBox1";  // always generate a unique square (text 28)
@@ -141,7 +141,7 @@ inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
 inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 3
 }  // namespace settings_dialog
 
-// ErrorReportDialog (was TForm_exc)
+// ErrorReportDialog
 namespace error_report_dialog {
 inline constexpr char kErrorReportDialog[] = "Form_exc";  // "<exe> - application error"
 inline constexpr char kOkButton[] = "OkBtn";  // &OK
@@ -155,7 +155,7 @@ inline constexpr char kSaveDialog[] = "SaveDialog";  // "Save log as..." (local 
 inline constexpr char kSaveFailedMessage[] = "SaveFailed";  // report could not be written
 }  // namespace error_report_dialog
 
-// NewVersionWindow (was TForm_nv)
+// NewVersionWindow
 namespace new_version_window {
 inline constexpr char kNewVersionWindow[] = "Form_nv";  // title text 103
 inline constexpr char kChangeNotesCaption[] = "Label1";  // "Change notes:" (text 104)
@@ -174,7 +174,7 @@ inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
 inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 4
 }  // namespace new_version_window
 
-// AboutWindow (was TForm_about)
+// AboutWindow
 namespace about_window {
 inline constexpr char kAboutWindow[] = "Form_about";  // title text 8
 inline constexpr char kInfoPanel[] = "Panel1";  // raised panel
@@ -189,7 +189,7 @@ inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
 inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 6
 }  // namespace about_window
 
-// PauseWindow (was TForm_pauzicka)
+// PauseWindow
 namespace pause_window {
 inline constexpr char kPauseWindow[] = "Form_pauzicka";  // pause
 inline constexpr char kFramePanel[] = "Panel1";  // raised panel
@@ -200,7 +200,7 @@ inline constexpr char kMinimiseButton[] = "Button2";  // Minimise the program (t
 inline constexpr char kPauseTimer[] = "Timer1";  // refreshes the pause length
 }  // namespace pause_window
 
-// SplashWindow (was TForm_splash)
+// SplashWindow
 namespace splash_window {
 inline constexpr char kSplashWindow[] = "Form_splash";  // start-up and download splash
 inline constexpr char kLogo[] = "Image1";  // product logo
@@ -209,7 +209,7 @@ inline constexpr char kProgressBar[] = "PG1";  // download progress
 inline constexpr char kStatusLabel[] = "Label1";  // status line / start-up dots / progress (text 102)
 }  // namespace splash_window
 
-// UpdaterWindow (updater/
+// UpdaterWindow (the updater)
 namespace updater_window {
 inline constexpr char kUpdaterWindow[] = "Form_updater";  // title text 127
 inline constexpr char kStep[] = "Label1";  // current step (texts 230-232)

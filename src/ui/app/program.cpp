@@ -88,10 +88,10 @@ void Program::connectWindows() {
                    Guarded([this](bool fromMenu) { checkForUpdates(fromMenu); }));
   QObject::connect(main, &MainWindow::firstShown, main, Guarded([this] {
     Settings& s = settings_->settings();
-    update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.prvyKrat);
+    update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.hashCacheBuilt);
     // The weekly check runs once the window is on screen, so that the start
     // never waits for the network.
-    if (update::UpdateCheckDueAtStart(settings_->checkUpdates(), s.poslednyDatum, context_.clock->Now()))
+    if (update::UpdateCheckDueAtStart(settings_->checkUpdates(), s.lastExit, context_.clock->Now()))
       QTimer::singleShot(0, main_.get(), Guarded([this] { checkForUpdates(false); }));
   }));
 }

@@ -18,6 +18,8 @@
 #include "ui/app/object_names.h"
 
 namespace pexo::ui {
+
+namespace names = object_name::splash_window;
 namespace {
 
 bool IsAltF4(const QKeyEvent* event) {
@@ -28,7 +30,7 @@ bool IsAltF4(const QKeyEvent* event) {
 
 SplashWindow::SplashWindow(std::function<std::string(int)> texts, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), texts_(std::move(texts)) {
-  setObjectName(object_name::splash_window::kSplashWindow);
+  setObjectName(names::kSplashWindow);
   setFixedSize(289, 336);
   setFont(PixelFont(13));
   setAutoFillBackground(true);
@@ -38,26 +40,26 @@ SplashWindow::SplashWindow(std::function<std::string(int)> texts, QWidget* owner
   setPalette(black);
 
   auto* logo = new QLabel(this);
-  logo->setObjectName(object_name::splash_window::kLogo);
+  logo->setObjectName(names::kLogo);
   logo->setGeometry(8, 8, 273, 236);
   logo->setAlignment(Qt::AlignCenter);
   logo->setPixmap(ProductLogo());
 
   auto* name = new QLabel(QStringLiteral("PEXO - OXEP"), this);
-  name->setObjectName(object_name::splash_window::kProductNameLabel);
+  name->setObjectName(names::kProductNameLabel);
   name->setGeometry(8, 245, 273, 42);
   name->setAlignment(Qt::AlignCenter);
   name->setFont(PixelFont(35, true));
 
   progressBar_ = new QProgressBar(this);
-  progressBar_->setObjectName(object_name::splash_window::kProgressBar);
+  progressBar_->setObjectName(names::kProgressBar);
   progressBar_->setGeometry(8, 288, 273, 17);
   progressBar_->setTextVisible(false);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
 
   statusLabel_ = new QLabel(this);
-  statusLabel_->setObjectName(object_name::splash_window::kStatusLabel);
+  statusLabel_->setObjectName(names::kStatusLabel);
   statusLabel_->setGeometry(8, 312, 273, 18);
   statusLabel_->setAlignment(Qt::AlignCenter);
   statusLabel_->setWordWrap(true);

@@ -28,6 +28,8 @@
 #include "ui/app/object_names.h"
 
 namespace pexo::ui {
+
+namespace names = object_name::error_report_dialog;
 namespace {
 
 // The client area as laid out; controls keep their distances to the edges
@@ -108,7 +110,7 @@ class ActiveWindowKeeper {
 
 ErrorReportDialog::ErrorReportDialog(QWidget* parent) : QDialog(parent) {
   // FormCreate
-  setObjectName(object_name::error_report_dialog::kErrorReportDialog);
+  setObjectName(names::kErrorReportDialog);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
@@ -120,31 +122,31 @@ ErrorReportDialog::ErrorReportDialog(QWidget* parent) : QDialog(parent) {
   setMinimumWidth(200);
   resize(kDesignWidth, kDesignHeight);
 
-  okButton_ = MakeButton(this, object_name::error_report_dialog::kOkButton, QStringLiteral("&OK"), 4, QString());
+  okButton_ = MakeButton(this, names::kOkButton, QStringLiteral("&OK"), 4, QString());
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-  sendButton_ = MakeButton(this, object_name::error_report_dialog::kSendButton, QStringLiteral("&Send"), 32,
+  sendButton_ = MakeButton(this, names::kSendButton, QStringLiteral("&Send"), 32,
                        QStringLiteral("Send bug report using default mail client"));
   connect(sendButton_, &QPushButton::clicked, this, Guarded(this, &ErrorReportDialog::onSendClicked));
-  saveButton_ = MakeButton(this, object_name::error_report_dialog::kSaveButton, QStringLiteral("&Save"), 60, QStringLiteral("Save bug report"));
+  saveButton_ = MakeButton(this, names::kSaveButton, QStringLiteral("&Save"), 60, QStringLiteral("Save bug report"));
   connect(saveButton_, &QPushButton::clicked, this, Guarded(this, &ErrorReportDialog::onSaveClicked));
-  detailsButton_ = MakeButton(this, object_name::error_report_dialog::kDetailsButton, QStringLiteral("&Details"), 88,
+  detailsButton_ = MakeButton(this, names::kDetailsButton, QStringLiteral("&Details"), 88,
                           QStringLiteral("Show or hide additional information"));
   detailsButton_->setEnabled(false);
   connect(detailsButton_, &QPushButton::clicked, this, Guarded(this, &ErrorReportDialog::onDetailsClicked));
 
-  noticeBox_ = MakeMemo(this, object_name::error_report_dialog::kNoticeBox);
+  noticeBox_ = MakeMemo(this, names::kNoticeBox);
   noticeBox_->setGeometry(56, 8, 332, 105);
   noticeBox_->setFrameShape(QFrame::NoFrame);
   noticeBox_->setToolTip(QStringLiteral("Use Ctrl+C to copy the report to the clipboard"));
   noticeBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   detailsLine_ = new QFrame(this);
-  detailsLine_->setObjectName(object_name::error_report_dialog::kDetailsLine);
+  detailsLine_->setObjectName(names::kDetailsLine);
   detailsLine_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   detailsLine_->setGeometry(3, 119, 473, 9);
 
-  detailsBox_ = MakeMemo(this, object_name::error_report_dialog::kDetailsBox);
+  detailsBox_ = MakeMemo(this, names::kDetailsBox);
   detailsBox_->setGeometry(4, kDetailsTop, 472, 147);
   QFont courier(QStringLiteral("Courier New"));
   courier.setStyleHint(QFont::TypeWriter);
@@ -376,7 +378,7 @@ void ErrorReportDialog::onSaveClicked() {
   const DialogFolder folder(proposed.parent_path());
   QFileDialog dialog(this, QStringLiteral("Save log as..."), folder.Text(),
                      QStringLiteral("Log Files (*.log);;All files (*)"));
-  dialog.setObjectName(object_name::error_report_dialog::kSaveDialog);
+  dialog.setObjectName(names::kSaveDialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -390,7 +392,7 @@ void ErrorReportDialog::onSaveClicked() {
   QMessageBox failed(QMessageBox::Critical, ToQString(ApplicationTitle(ExecutableFileName())),
                      QStringLiteral("The report could not be written to %1.").arg(ToQString(chosen.string())),
                      QMessageBox::Ok, this);
-  failed.setObjectName(object_name::error_report_dialog::kSaveFailedMessage);
+  failed.setObjectName(names::kSaveFailedMessage);
   failed.exec();
 }
 

@@ -52,22 +52,15 @@
 #include "ui/help/web_page.h"
 #include "ui/language/menu_accelerators.h"
 #include "ui/app/object_names.h"
+#include "ui/app/widgets.h"
 
 namespace pexo::ui {
+
+namespace names = object_name::main_window;
 namespace {
 
 constexpr std::array<const char*, kDifficultyCount> kDifficultyCaptions = {
     "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int pixels = 15,
-                  bool bold = true) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setFont(PixelFont(pixels, bold));
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
 
 // Refills a read-only box only when its text changed, and then keeps where
 // the player scrolled to and what they selected: the error box is refilled
@@ -97,7 +90,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), game_(*context.clock, context.texts) {
-  setObjectName(object_name::main_window::kMainWindow);
+  setObjectName(names::kMainWindow);
   setWindowTitle(QStringLiteral("Ciselna hra PEXO - OXEP~0"));
   setFont(PixelFont(15, false));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -139,19 +132,19 @@ void MainWindow::message(const QString& text, int captionId, int icon) {
 
 void MainWindow::createBoard() {
   auto* client = new QWidget(this);
-  client->setObjectName(object_name::main_window::kClientArea);
+  client->setObjectName(names::kClientArea);
   setCentralWidget(client);
 
   boardPages_ = new QStackedWidget(client);
-  boardPages_->setObjectName(object_name::main_window::kBoardPages);
+  boardPages_->setObjectName(names::kBoardPages);
   boardPages_->setGeometry(0, 0, 367, 400);
   boardPage_ = new QWidget(boardPages_);
-  boardPage_->setObjectName(object_name::main_window::kBoardPage);
+  boardPage_->setObjectName(names::kBoardPage);
   boardPages_->addWidget(boardPage_);
   QWidget* page = boardPage_;
 
   auto* bevel = new QFrame(page);
-  bevel->setObjectName(object_name::main_window::kBoardBevel);
+  bevel->setObjectName(names::kBoardBevel);
   bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   bevel->setGeometry(3, 31, 361, 302);
 
@@ -212,15 +205,15 @@ void MainWindow::createBoard() {
   for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
   for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label}) addSumLabel(diagonal, DiagonalLabelRect(diagonal));
 
-  progressLabel_ = MakeLabel(page, object_name::main_window::kProgressLabel, QStringLiteral("0.00 %"), 16, 358, 16, false);
+  progressLabel_ = MakeLabel(page, names::kProgressLabel, QStringLiteral("0.00 %"), 16, 358, PixelFont(16, false));
   progressLabel_->setFixedWidth(200);
 
   // A hint's frame lies over the cell, above the walls, and lets clicks through.
   hintMark_ = new Shape(Shape::Kind::Outline, 3, page, QColor(0xE8, 0x59, 0x0C));
-  hintMark_->setObjectName(object_name::main_window::kHintMark);
+  hintMark_->setObjectName(names::kHintMark);
   hintMark_->hide();
   // Shown while digits go into the pencil marks.
-  pencilLabel_ = MakeLabel(page, object_name::main_window::kPencilLabel, QStringLiteral("Ceruzka~212"), 200, 358, 16, true);
+  pencilLabel_ = MakeLabel(page, names::kPencilLabel, QStringLiteral("Ceruzka~212"), 200, 358, PixelFont(16, true));
   pencilLabel_->setFixedWidth(160);
   pencilLabel_->hide();
 }
@@ -234,9 +227,9 @@ void MainWindow::createRightSide() {
     b->setEnabled(false);
     return b;
   };
-  startButton_ = button(object_name::main_window::kStartButton, QStringLiteral("Zacat hru~15"), 368, 3, 92, 42);
-  stopButton_ = button(object_name::main_window::kStopButton, QStringLiteral("Skoncit hru~16"), 464, 3, 170, 42);
-  pauseButton_ = button(object_name::main_window::kPauseButton, QStringLiteral("Pauzicka~17"), 368, 49, 266, 30);
+  startButton_ = button(names::kStartButton, QStringLiteral("Zacat hru~15"), 368, 3, 92, 42);
+  stopButton_ = button(names::kStopButton, QStringLiteral("Skoncit hru~16"), 464, 3, 170, 42);
+  pauseButton_ = button(names::kPauseButton, QStringLiteral("Pauzicka~17"), 368, 49, 266, 30);
   connect(startButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onStartClicked));
   connect(stopButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onStopClicked));
   connect(pauseButton_, &QPushButton::clicked, this, Guarded(this, &MainWindow::onPauseClicked));
@@ -245,20 +238,20 @@ void MainWindow::createRightSide() {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedWidth(width);
   };
-  MakeLabel(client, object_name::main_window::kClockCaption, QStringLiteral("Cas hry:~18"), 368, 88, 13);
-  clockLabel_ = MakeLabel(client, object_name::main_window::kClockLabel, QStringLiteral("0:00:00"), 513, 88, 13);
+  MakeLabel(client, names::kClockCaption, QStringLiteral("Cas hry:~18"), 368, 88, PixelFont(13, true));
+  clockLabel_ = MakeLabel(client, names::kClockLabel, QStringLiteral("0:00:00"), 513, 88, PixelFont(13, true));
   rightAligned(clockLabel_, 121);
-  MakeLabel(client, object_name::main_window::kBestTimeCaption, QStringLiteral("Najlepsi cas:~19"), 368, 106, 13);
-  bestTimeLabel_ = MakeLabel(client, object_name::main_window::kBestTimeLabel, QStringLiteral("-"), 513, 106, 13);
+  MakeLabel(client, names::kBestTimeCaption, QStringLiteral("Najlepsi cas:~19"), 368, 106, PixelFont(13, true));
+  bestTimeLabel_ = MakeLabel(client, names::kBestTimeLabel, QStringLiteral("-"), 513, 106, PixelFont(13, true));
   rightAligned(bestTimeLabel_, 121);
-  MakeLabel(client, object_name::main_window::kPlayerNameCaption, QStringLiteral("Vase meno:~20"), 368, 125, 13);
-  playerNameLabel_ = MakeLabel(client, object_name::main_window::kPlayerNameLabel, QStringLiteral("-"), 463, 125, 13);
+  MakeLabel(client, names::kPlayerNameCaption, QStringLiteral("Vase meno:~20"), 368, 125, PixelFont(13, true));
+  playerNameLabel_ = MakeLabel(client, names::kPlayerNameLabel, QStringLiteral("-"), 463, 125, PixelFont(13, true));
   rightAligned(playerNameLabel_, 171);
 
   QPalette grey = palette();
   grey.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
   aidList_ = new QPlainTextEdit(client);
-  aidList_->setObjectName(object_name::main_window::kAidList);
+  aidList_->setObjectName(names::kAidList);
   aidList_->setReadOnly(true);
   aidList_->setFont(PixelFont(16, false));
   aidList_->setPalette(grey);
@@ -267,25 +260,25 @@ void MainWindow::createRightSide() {
   aidList_->setLineWrapMode(QPlainTextEdit::NoWrap);
   aidList_->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
 
-  aidsTitleLabel_ = MakeLabel(client, object_name::main_window::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, 13);
+  aidsTitleLabel_ = MakeLabel(client, names::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, PixelFont(13, true));
   rightAligned(aidsTitleLabel_, 87);
-  MakeLabel(client, object_name::main_window::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, 13);
+  MakeLabel(client, names::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, PixelFont(13, true));
 
   notesEdit_ = new AnsiPlainTextEdit(client);
-  notesEdit_->setObjectName(object_name::main_window::kNotesEdit);
+  notesEdit_->setObjectName(names::kNotesEdit);
   notesEdit_->setFont(PixelFont(13, false));
   notesEdit_->setPalette(grey);
   notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   notesEdit_->setGeometry(368, 170, 412, 132);
 
-  MakeLabel(client, object_name::main_window::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"), 369, 303, 13);
-  auto* errorCountCaption = MakeLabel(client, object_name::main_window::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, 13);
+  MakeLabel(client, names::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"), 369, 303, PixelFont(13, true));
+  auto* errorCountCaption = MakeLabel(client, names::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, PixelFont(13, true));
   rightAligned(errorCountCaption, 133);
-  errorCountLabel_ = MakeLabel(client, object_name::main_window::kErrorCountLabel, QStringLiteral("0"), 728, 303, 13);
+  errorCountLabel_ = MakeLabel(client, names::kErrorCountLabel, QStringLiteral("0"), 728, 303, PixelFont(13, true));
   rightAligned(errorCountLabel_, 52);
 
   errorList_ = new QPlainTextEdit(client);
-  errorList_->setObjectName(object_name::main_window::kErrorList);
+  errorList_->setObjectName(names::kErrorList);
   errorList_->setReadOnly(true);
   errorList_->setFont(PixelFont(12, false));
   errorList_->setPalette(grey);
@@ -295,23 +288,23 @@ void MainWindow::createRightSide() {
 
 void MainWindow::createMenus() {
   QMenuBar* bar = menuBar();
-  bar->setObjectName(object_name::main_window::kMenuBar);
+  bar->setObjectName(names::kMenuBar);
 
   fileMenu_ = bar->addMenu(QStringLiteral("Subor~1"));
-  fileMenu_->setObjectName(object_name::main_window::kFileMenu);
-  newGameAction_ = MakeItem(fileMenu_, object_name::main_window::kNewGameAction, QStringLiteral("Nova hra~2"));
-  saveGameAction_ = MakeItem(fileMenu_, object_name::main_window::kSaveGameAction, QStringLiteral("Ulozit hru~3"));
-  loadGameAction_ = MakeItem(fileMenu_, object_name::main_window::kLoadGameAction, QStringLiteral("Nacitat hru~4"));
-  showSolutionAction_ = MakeItem(fileMenu_, object_name::main_window::kShowSolutionAction, QStringLiteral("Ukaz riesenie~26"));
+  fileMenu_->setObjectName(names::kFileMenu);
+  newGameAction_ = MakeItem(fileMenu_, names::kNewGameAction, QStringLiteral("Nova hra~2"));
+  saveGameAction_ = MakeItem(fileMenu_, names::kSaveGameAction, QStringLiteral("Ulozit hru~3"));
+  loadGameAction_ = MakeItem(fileMenu_, names::kLoadGameAction, QStringLiteral("Nacitat hru~4"));
+  showSolutionAction_ = MakeItem(fileMenu_, names::kShowSolutionAction, QStringLiteral("Ukaz riesenie~26"));
   showSolutionAction_->setCheckable(true);
-  hintAction_ = MakeItem(fileMenu_, object_name::main_window::kHintAction, QStringLiteral("Nápoveda~199"));
+  hintAction_ = MakeItem(fileMenu_, names::kHintAction, QStringLiteral("Nápoveda~199"));
   hintAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   hintAction_->setEnabled(false);
   connect(hintAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onHintTriggered));
   solvedPuzzlesAction_ =
-      MakeItem(fileMenu_, object_name::main_window::kSolvedPuzzlesAction, QStringLiteral("Ukaz vyriesene hlavolamy~139"));
+      MakeItem(fileMenu_, names::kSolvedPuzzlesAction, QStringLiteral("Ukaz vyriesene hlavolamy~139"));
   fileMenu_->addSeparator();
-  exitAction_ = MakeItem(fileMenu_, object_name::main_window::kExitAction, QStringLiteral("Koniec programu~5"));
+  exitAction_ = MakeItem(fileMenu_, names::kExitAction, QStringLiteral("Koniec programu~5"));
   connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));
   connect(newGameAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onNewGameTriggered));
   newGameAction_->setShortcut(QKeySequence::New);
@@ -322,12 +315,12 @@ void MainWindow::createMenus() {
   connect(solvedPuzzlesAction_, &QAction::triggered, this, &MainWindow::historyRequested);
 
   gameTypeMenu_ = bar->addMenu(QStringLiteral("Typ hry~6"));
-  gameTypeMenu_->setObjectName(object_name::main_window::kGameTypeMenu);
+  gameTypeMenu_->setObjectName(names::kGameTypeMenu);
   gameTypeGroup_ = new QActionGroup(this);
   gameTypeGroup_->setExclusive(true);
 
   difficultyMenu_ = bar->addMenu(QStringLiteral("Obtiaznost~30"));
-  difficultyMenu_->setObjectName(object_name::main_window::kDifficultyMenu);
+  difficultyMenu_->setObjectName(names::kDifficultyMenu);
   auto* difficultyGroup = new QActionGroup(this);
   difficultyGroup->setExclusive(true);
   for (int level = 0; level < kDifficultyCount; ++level) {
@@ -348,14 +341,14 @@ void MainWindow::createMenus() {
 
   // Undo and redo of the player's entries; the cells pass these keys on.
   QMenu* moves = bar->addMenu(QStringLiteral("Tahy~207"));
-  moves->setObjectName(object_name::main_window::kMovesMenu);
-  undoAction_ = MakeItem(moves, object_name::main_window::kUndoAction, QStringLiteral("Späť~208"));
+  moves->setObjectName(names::kMovesMenu);
+  undoAction_ = MakeItem(moves, names::kUndoAction, QStringLiteral("Späť~208"));
   undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  redoAction_ = MakeItem(moves, object_name::main_window::kRedoAction, QStringLiteral("Znova~209"));
+  redoAction_ = MakeItem(moves, names::kRedoAction, QStringLiteral("Znova~209"));
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   for (QAction* item : {undoAction_, redoAction_}) item->setShortcutContext(Qt::WindowShortcut);
   moves->addSeparator();
-  pencilAction_ = MakeItem(moves, object_name::main_window::kPencilAction, QStringLiteral("Ceruzka~211"));
+  pencilAction_ = MakeItem(moves, names::kPencilAction, QStringLiteral("Ceruzka~211"));
   pencilAction_->setCheckable(true);
   pencilAction_->setShortcut(QKeySequence(Qt::Key_F2));
   connect(pencilAction_, &QAction::toggled, this, Guarded([this](bool on) { pencilLabel_->setVisible(on); }));
@@ -367,30 +360,30 @@ void MainWindow::createMenus() {
   }));
 
   QMenu* program = bar->addMenu(QStringLiteral("Program~7"));
-  program->setObjectName(object_name::main_window::kProgramMenu);
-  connect(MakeItem(program, object_name::main_window::kAboutAction, QStringLiteral("O programe~8")), &QAction::triggered, this,
+  program->setObjectName(names::kProgramMenu);
+  connect(MakeItem(program, names::kAboutAction, QStringLiteral("O programe~8")), &QAction::triggered, this,
           &MainWindow::aboutRequested);
-  connect(MakeItem(program, object_name::main_window::kSettingsAction, QStringLiteral("nastavenia~10")), &QAction::triggered, this,
+  connect(MakeItem(program, names::kSettingsAction, QStringLiteral("nastavenia~10")), &QAction::triggered, this,
           &MainWindow::settingsRequested);
-  MakeItem(program, object_name::main_window::kGameTypeManagerAction, QStringLiteral("Manazer typov hier~72"))->setVisible(false);
-  connect(MakeItem(program, object_name::main_window::kCheckForUpdatesAction,
+  MakeItem(program, names::kGameTypeManagerAction, QStringLiteral("Manazer typov hier~72"))->setVisible(false);
+  connect(MakeItem(program, names::kCheckForUpdatesAction,
                    QStringLiteral("Kontrola aktualnosti verzie programu~81")),
           &QAction::triggered, this, [this] { emit updateCheckRequested(true); });
 
   languageMenu_ = bar->addMenu(QStringLiteral("jazyk~11"));
-  languageMenu_->setObjectName(object_name::main_window::kLanguageMenu);
+  languageMenu_->setObjectName(names::kLanguageMenu);
 
   QMenu* help = bar->addMenu(QStringLiteral("Pomoc~14"));
-  help->setObjectName(object_name::main_window::kHelpMenu);
+  help->setObjectName(names::kHelpMenu);
   const auto showHelp = [this] { emit helpRequested(0); };
-  connect(MakeItem(help, object_name::main_window::kProgramHelpAction, QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
+  connect(MakeItem(help, names::kProgramHelpAction, QStringLiteral("Pomoc k programu~79")), &QAction::triggered, this,
           showHelp);
-  connect(MakeItem(help, object_name::main_window::kWebPageAction, QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
+  connect(MakeItem(help, names::kWebPageAction, QStringLiteral("WWW stranka programu~80")), &QAction::triggered,
           this, Guarded(&OpenWebPage));
 
-  QMenu* hidden = bar->addMenu(QString::fromLatin1(object_name::main_window::kHiddenMenu));
-  hidden->setObjectName(object_name::main_window::kHiddenMenu);
-  MakeItem(hidden, object_name::main_window::kHiddenAction, QString::fromLatin1(object_name::main_window::kHiddenAction));
+  QMenu* hidden = bar->addMenu(QString::fromLatin1(names::kHiddenMenu));
+  hidden->setObjectName(names::kHiddenMenu);
+  MakeItem(hidden, names::kHiddenAction, QString::fromLatin1(names::kHiddenAction));
   hidden->menuAction()->setVisible(false);
 
   connect(AddHelpPopup(this), &QAction::triggered, this, showHelp);
@@ -404,20 +397,20 @@ void MainWindow::createTimers() {
     t->setInterval(interval);
     return t;
   };
-  clockTimer_ = timer(object_name::main_window::kClockTimer, 250);
-  blinkTimer_ = timer(object_name::main_window::kBlinkTimer, 500);
-  checkTimer_ = timer(object_name::main_window::kCheckTimer, 1000);
-  commandLineTimer_ = timer(object_name::main_window::kCommandLineTimer, 1000);
+  clockTimer_ = timer(names::kClockTimer, 250);
+  blinkTimer_ = timer(names::kBlinkTimer, 500);
+  checkTimer_ = timer(names::kCheckTimer, 1000);
+  commandLineTimer_ = timer(names::kCommandLineTimer, 1000);
   commandLineTimer_->setSingleShot(true);
   connect(clockTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onClockTick));
   connect(blinkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onBlinkTick));
   connect(checkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onCheckTick));
   connect(commandLineTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onCommandLineTimeout));
-  hintMarkTimer_ = timer(object_name::main_window::kHintMarkTimer, 5000);
+  hintMarkTimer_ = timer(names::kHintMarkTimer, 5000);
   hintMarkTimer_->setSingleShot(true);
   connect(hintMarkTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::onHintMarkTimeout));
   // The recovery copy is never more than this old.
-  recoveryTimer_ = timer(object_name::main_window::kRecoveryTimer, 30'000);
+  recoveryTimer_ = timer(names::kRecoveryTimer, 30'000);
   connect(recoveryTimer_, &QTimer::timeout, this, Guarded(this, &MainWindow::keepRecoveryCopy));
   recoveryTimer_->start();
 }

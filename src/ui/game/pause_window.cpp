@@ -14,6 +14,8 @@
 #include "ui/app/object_names.h"
 
 namespace pexo::ui {
+
+namespace names = object_name::pause_window;
 namespace {
 
 // The picture of the pause window: a clock face with a pause sign, drawn
@@ -42,33 +44,33 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       clock_(clock),
       translate_(std::move(translate)) {
-  setObjectName(object_name::pause_window::kPauseWindow);
+  setObjectName(names::kPauseWindow);
   setFixedSize(256, 255);
   setWindowOpacity(251.0 / 255.0);
   setFont(PixelFont(11));
   setModal(true);
 
   auto* panel = new QFrame(this);
-  panel->setObjectName(object_name::pause_window::kFramePanel);
+  panel->setObjectName(names::kFramePanel);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setGeometry(0, 0, 256, 255);
 
   auto* image = new QLabel(panel);
-  image->setObjectName(object_name::pause_window::kPausePicture);
+  image->setObjectName(names::kPausePicture);
   image->setGeometry(0, 0, 249, 249);
   image->setPixmap(PausePicture(249));
 
   pauseLengthLabel_ = new QLabel(panel);
-  pauseLengthLabel_->setObjectName(object_name::pause_window::kPauseLengthLabel);
+  pauseLengthLabel_->setObjectName(names::kPauseLengthLabel);
   pauseLengthLabel_->setGeometry(5, 229, 73, 13);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), panel);
-  ok->setObjectName(object_name::pause_window::kOkButton);
+  ok->setObjectName(names::kOkButton);
   ok->setGeometry(214, 221, 33, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* minimise = new QPushButton(QStringLiteral("Minimalizuj program~174"), panel);
-  minimise->setObjectName(object_name::pause_window::kMinimiseButton);
+  minimise->setObjectName(names::kMinimiseButton);
   minimise->setGeometry(24, 4, 211, 19);
   connect(minimise, &QPushButton::clicked, this, [] {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -76,7 +78,7 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
   });
 
   pauseTimer_ = new QTimer(this);
-  pauseTimer_->setObjectName(object_name::pause_window::kPauseTimer);
+  pauseTimer_->setObjectName(names::kPauseTimer);
   pauseTimer_->setInterval(600);
   connect(pauseTimer_, &QTimer::timeout, this, Guarded(this, &PauseWindow::onPauseTick));
 }

@@ -8,8 +8,10 @@
 
 namespace pexo::ui {
 
+namespace names = object_name::solution_window;
+
 SolutionWindow::SolutionWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
-  setObjectName(object_name::solution_window::kSolutionWindow);
+  setObjectName(names::kSolutionWindow);
   setWindowTitle(QStringLiteral("Riesenie stvorca 5x5~25"));
   setFixedSize(298, 261);
 

@@ -26,6 +26,8 @@
 #include "ui/app/object_names.h"
 
 namespace pexo::ui {
+
+namespace names = object_name::history_window;
 namespace {
 
 // The client area, wide enough for the six columns side by side beside the
@@ -99,7 +101,7 @@ HistoryWindow::HistoryWindow(std::filesystem::path programFolder, std::function<
       historyPath_(HistoryFilePath(programFolder)),
       translate_(std::move(translate)),
       texts_(std::move(texts)) {
-  setObjectName(object_name::history_window::kHistoryWindow);
+  setObjectName(names::kHistoryWindow);
   setWindowTitle(QStringLiteral("Zoznam vyriesenych hlavolamov~138"));
   setFixedSize(kClientWidth, kClientHeight);
   setModal(true);
@@ -111,16 +113,16 @@ HistoryWindow::HistoryWindow(std::filesystem::path programFolder, std::function<
 
 void HistoryWindow::createTopPanel() {
   topPanel_ = new QFrame(this);
-  topPanel_->setObjectName(object_name::history_window::kTopPanel);
+  topPanel_->setObjectName(names::kTopPanel);
   topPanel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   topPanel_->setGeometry(0, 0, kClientWidth, 41);
 
   gameTypeLabel_ = new QLabel(QStringLiteral("Typ hry:~140"), topPanel_);
-  gameTypeLabel_->setObjectName(object_name::history_window::kGameTypeLabel);
+  gameTypeLabel_->setObjectName(names::kGameTypeLabel);
   gameTypeLabel_->setGeometry(6, 13, 62, 15);
 
   gameTypeBox_ = new QComboBox(topPanel_);
-  gameTypeBox_->setObjectName(object_name::history_window::kGameTypeBox);
+  gameTypeBox_->setObjectName(names::kGameTypeBox);
   gameTypeBox_->setGeometry(70, 9, 130, 22);
   gameTypeBox_->setEditable(false);
   // Typed keys would pick an item by its first letters; only picking from
@@ -130,26 +132,26 @@ void HistoryWindow::createTopPanel() {
   gameTypeLabel_->setBuddy(gameTypeBox_);
 
   filterButton_ = new QPushButton(QStringLiteral("Filtruj!~141"), topPanel_);
-  filterButton_->setObjectName(object_name::history_window::kFilterButton);
+  filterButton_->setObjectName(names::kFilterButton);
   filterButton_->setGeometry(204, 8, 100, 25);
   connect(filterButton_, &QPushButton::clicked, this, Guarded(this, &HistoryWindow::onFilterClicked));
 
   orderLabel_ = new QLabel(QStringLiteral("Zoradenie:~143"), topPanel_);
-  orderLabel_->setObjectName(object_name::history_window::kOrderLabel);
+  orderLabel_->setObjectName(names::kOrderLabel);
   orderLabel_->setGeometry(308, 13, 64, 15);
 
   ascendingButton_ = new QRadioButton(QStringLiteral("A..Z"), topPanel_);
-  ascendingButton_->setObjectName(object_name::history_window::kAscendingButton);
+  ascendingButton_->setObjectName(names::kAscendingButton);
   ascendingButton_->setGeometry(372, 12, 44, 17);
 
   descendingButton_ = new QRadioButton(QStringLiteral("Z..A"), topPanel_);
-  descendingButton_->setObjectName(object_name::history_window::kDescendingButton);
+  descendingButton_->setObjectName(names::kDescendingButton);
   descendingButton_->setGeometry(416, 12, 44, 17);
   descendingButton_->setChecked(true);
 
   // Long in every language: up to three lines beside the order buttons.
   sortHintLabel_ = new QLabel(QStringLiteral("Pre zoradenie kliknite na nazov stlpca v zozname~144"), topPanel_);
-  sortHintLabel_->setObjectName(object_name::history_window::kSortHintLabel);
+  sortHintLabel_->setObjectName(names::kSortHintLabel);
   sortHintLabel_->setGeometry(kClientWidth - 185, 1, 180, 39);
   sortHintLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   sortHintLabel_->setWordWrap(true);
@@ -157,7 +159,7 @@ void HistoryWindow::createTopPanel() {
 
 void HistoryWindow::createList() {
   recordList_ = new QTreeWidget(this);
-  recordList_->setObjectName(object_name::history_window::kRecordList);
+  recordList_->setObjectName(names::kRecordList);
   recordList_->setGeometry(0, 41, kClientWidth, kClientHeight - 41);
   recordList_->setColumnCount(kHistoryColumnCount);
   QStringList captions;

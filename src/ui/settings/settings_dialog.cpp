@@ -21,13 +21,15 @@
 
 namespace pexo::ui {
 
+namespace names = object_name::settings_dialog;
+
 SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
                                        std::function<DateTime()> now, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       settingsPath_(SettingsFilePath(programFolder)),
       translate_(std::move(translate)),
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
-  setObjectName(object_name::settings_dialog::kSettingsDialog);
+  setObjectName(names::kSettingsDialog);
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
   setFixedSize(378, 220);
   setModal(true);
@@ -48,19 +50,19 @@ SettingsDialog::~SettingsDialog() {
 
 void SettingsDialog::createControls() {
   uniqueSquaresBox_ = new QCheckBox(QStringLiteral("Generovat vzdy jedinecny stvorec~28"), this);
-  uniqueSquaresBox_->setObjectName(object_name::settings_dialog::kUniqueSquaresBox);
+  uniqueSquaresBox_->setObjectName(names::kUniqueSquaresBox);
   uniqueSquaresBox_->setGeometry(8, 8, 362, 19);
 
   checkUpdatesBox_ = new QCheckBox(QStringLiteral("Kontrolovať novú verziu programu pri spustení~121"), this);
-  checkUpdatesBox_->setObjectName(object_name::settings_dialog::kCheckUpdatesBox);
+  checkUpdatesBox_->setObjectName(names::kCheckUpdatesBox);
   checkUpdatesBox_->setGeometry(8, 30, 362, 19);
 
   nameLabel_ = new QLabel(QStringLiteral("Vase meno~62"), this);
-  nameLabel_->setObjectName(object_name::settings_dialog::kNameLabel);
+  nameLabel_->setObjectName(names::kNameLabel);
   nameLabel_->setGeometry(8, 56, 362, 15);
 
   nameEdit_ = new QLineEdit(this);
-  nameEdit_->setObjectName(object_name::settings_dialog::kNameEdit);
+  nameEdit_->setObjectName(names::kNameEdit);
   nameEdit_->setGeometry(8, 72, 362, 21);
   nameEdit_->setMaxLength(static_cast<int>(kSettingsNameLength));
   // A line break pasted into the name would split its line of the settings
@@ -70,58 +72,58 @@ void SettingsDialog::createControls() {
   nameLabel_->setBuddy(nameEdit_);
 
   closeButton_ = new QPushButton(QStringLiteral("Zavriet~29"), this);
-  closeButton_->setObjectName(object_name::settings_dialog::kCloseButton);
+  closeButton_->setObjectName(names::kCloseButton);
   closeButton_->setGeometry(295, 99, 75, 24);
   closeButton_->setDefault(true);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
   // The extras, below a line under the classic settings.
   auto* line = new QFrame(this);
-  line->setObjectName(object_name::settings_dialog::kExtrasLine);
+  line->setObjectName(names::kExtrasLine);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   line->setGeometry(8, 128, 362, 2);
 
   singleSolutionBox_ = new QCheckBox(QStringLiteral("Iba hlavolamy s jediným riešením~197"), this);
-  singleSolutionBox_->setObjectName(object_name::settings_dialog::kSingleSolutionBox);
+  singleSolutionBox_->setObjectName(names::kSingleSolutionBox);
   singleSolutionBox_->setGeometry(8, 134, 362, 19);
 
   strictCheckBox_ = new QCheckBox(QStringLiteral("Prísna kontrola: porovnať každý súčet s číslicami~198"), this);
-  strictCheckBox_->setObjectName(object_name::settings_dialog::kStrictCheckBox);
+  strictCheckBox_->setObjectName(names::kStrictCheckBox);
   strictCheckBox_->setGeometry(8, 155, 362, 19);
 
   digitHighlightBox_ = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
-  digitHighlightBox_->setObjectName(object_name::settings_dialog::kDigitHighlightBox);
+  digitHighlightBox_->setObjectName(names::kDigitHighlightBox);
   digitHighlightBox_->setGeometry(8, 176, 362, 19);
   connect(digitHighlightBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.zvyraznitCislicu = on;
+    settings_.digitHighlight = on;
     emit changed();
   });
 
   marksFollowEntriesBox_ = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
-  marksFollowEntriesBox_->setObjectName(object_name::settings_dialog::kMarksFollowEntriesBox);
+  marksFollowEntriesBox_->setObjectName(names::kMarksFollowEntriesBox);
   marksFollowEntriesBox_->setGeometry(8, 197, 362, 19);
   connect(marksFollowEntriesBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.znackyVRiadku = on;
+    settings_.marksFollowEntries = on;
     emit changed();
   });
 
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(uniqueSquaresBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.generovatJedinecne = on;
+    settings_.uniqueSquares = on;
     emit changed();
   });
-  connect(checkUpdatesBox_, &QCheckBox::toggled, this, [this](bool on) { settings_.kontrolovatNV = on; });
+  connect(checkUpdatesBox_, &QCheckBox::toggled, this, [this](bool on) { settings_.checkUpdates = on; });
   connect(nameEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    settings_.meno = ToStdString(text);
+    settings_.playerName = ToStdString(text);
     emit changed();
   });
   connect(singleSolutionBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.jedineRiesenie = on;
+    settings_.singleSolution = on;
     emit changed();
   });
   connect(strictCheckBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.prisnaKontrola = on;
+    settings_.strictCheck = on;
     emit changed();
   });
 }
@@ -135,13 +137,13 @@ void SettingsDialog::loadSettings() {
   settings_ = std::move(loaded.settings);
   // Copies first: the controls' change signals write back into settings_.
   const Settings read = settings_;
-  uniqueSquaresBox_->setChecked(read.generovatJedinecne);
-  checkUpdatesBox_->setChecked(read.kontrolovatNV);
-  nameEdit_->setText(ToQString(read.meno));
-  singleSolutionBox_->setChecked(read.jedineRiesenie);
-  strictCheckBox_->setChecked(read.prisnaKontrola);
-  digitHighlightBox_->setChecked(read.zvyraznitCislicu);
-  marksFollowEntriesBox_->setChecked(read.znackyVRiadku);
+  uniqueSquaresBox_->setChecked(read.uniqueSquares);
+  checkUpdatesBox_->setChecked(read.checkUpdates);
+  nameEdit_->setText(ToQString(read.playerName));
+  singleSolutionBox_->setChecked(read.singleSolution);
+  strictCheckBox_->setChecked(read.strictCheck);
+  digitHighlightBox_->setChecked(read.digitHighlight);
+  marksFollowEntriesBox_->setChecked(read.marksFollowEntries);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {
@@ -162,13 +164,13 @@ bool SettingsDialog::marksFollowEntries() const { return marksFollowEntriesBox_-
 
 void SettingsDialog::Save() {
   Settings saved = settings_;
-  saved.generovatJedinecne = uniqueSquares();
-  saved.kontrolovatNV = checkUpdates();
-  saved.meno = playerName();
-  saved.jedineRiesenie = singleSolution();
-  saved.prisnaKontrola = strictCheck();
-  saved.zvyraznitCislicu = digitHighlight();
-  saved.znackyVRiadku = marksFollowEntries();
+  saved.uniqueSquares = uniqueSquares();
+  saved.checkUpdates = checkUpdates();
+  saved.playerName = playerName();
+  saved.singleSolution = singleSolution();
+  saved.strictCheck = strictCheck();
+  saved.digitHighlight = digitHighlight();
+  saved.marksFollowEntries = marksFollowEntries();
   SaveSettings(settingsPath_, saved, now_(), UserDecimalSeparator());
 }
 

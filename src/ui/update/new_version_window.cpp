@@ -15,69 +15,61 @@
 #include "ui/app/qt_text.h"
 #include "engine/update/rich_text.h"
 #include "ui/app/object_names.h"
+#include "ui/app/widgets.h"
 
 namespace pexo::ui {
-namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-}  // namespace
+namespace names = object_name::new_version_window;
 
 NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       translate_(std::move(translate)) {
-  setObjectName(object_name::new_version_window::kNewVersionWindow);
+  setObjectName(names::kNewVersionWindow);
   setWindowTitle(QStringLiteral("Informácie o novej verzii~103"));
   setFixedSize(649, 438);
   setFont(PixelFont(11));
   setModal(true);
 
-  MakeLabel(this, object_name::new_version_window::kChangeNotesCaption, QStringLiteral("Popis zmien:~104"), 8, 3);
+  MakeLabel(this, names::kChangeNotesCaption, QStringLiteral("Popis zmien:~104"), 8, 3);
   changeNotes_ = new QTextEdit(this);
-  changeNotes_->setObjectName(object_name::new_version_window::kChangeNotes);
+  changeNotes_->setObjectName(names::kChangeNotes);
   changeNotes_->setGeometry(8, 19, 481, 367);
   changeNotes_->setReadOnly(true);
   changeNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  MakeLabel(this, object_name::new_version_window::kFilesCaption, QStringLiteral("Budú sa aktualizovať:~105"), 496, 3);
+  MakeLabel(this, names::kFilesCaption, QStringLiteral("Budú sa aktualizovať:~105"), 496, 3);
   fileList_ = new QListWidget(this);
-  fileList_->setObjectName(object_name::new_version_window::kFileList);
+  fileList_->setObjectName(names::kFileList);
   fileList_->setGeometry(496, 18, 145, 192);
   fileList_->setUniformItemSizes(true);
 
   fileDescription_ = new QPlainTextEdit(this);
-  fileDescription_->setObjectName(object_name::new_version_window::kFileDescription);
+  fileDescription_->setObjectName(names::kFileDescription);
   fileDescription_->setGeometry(496, 216, 145, 170);
   fileDescription_->setReadOnly(true);
   fileDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   versionInfoLabel_ = new QLabel(this);
-  versionInfoLabel_->setObjectName(object_name::new_version_window::kVersionInfoLabel);
+  versionInfoLabel_->setObjectName(names::kVersionInfoLabel);
   versionInfoLabel_->setGeometry(8, 392, 633, 15);
   QFont arial = PixelFont(12, true);
   arial.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   versionInfoLabel_->setFont(arial);
 
-  MakeLabel(this, object_name::new_version_window::kVersionNumberCaption, QStringLiteral("Číslo novej verzie:~106"), 8, 411);
+  MakeLabel(this, names::kVersionNumberCaption, QStringLiteral("Číslo novej verzie:~106"), 8, 411);
   versionNumberLabel_ = new QLabel(this);
-  versionNumberLabel_->setObjectName(object_name::new_version_window::kVersionNumberLabel);
+  versionNumberLabel_->setObjectName(names::kVersionNumberLabel);
   versionNumberLabel_->setGeometry(112, 411, 153, versionNumberLabel_->sizeHint().height());
-  minimalVersionCaption_ = MakeLabel(this, object_name::new_version_window::kMinimalVersionCaption, QStringLiteral("Minimálna nutná verzia:~107"), 296, 411);
+  minimalVersionCaption_ = MakeLabel(this, names::kMinimalVersionCaption, QStringLiteral("Minimálna nutná verzia:~107"), 296, 411);
   minimalVersionCaption_->hide();
   minimalVersionLabel_ = new QLabel(this);
-  minimalVersionLabel_->setObjectName(object_name::new_version_window::kMinimalVersionLabel);
+  minimalVersionLabel_->setObjectName(names::kMinimalVersionLabel);
   minimalVersionLabel_->setGeometry(416, 411, 121, minimalVersionLabel_->sizeHint().height());
   minimalVersionLabel_->hide();
 
   okButton_ = new QPushButton(QStringLiteral("OK"), this);
-  okButton_->setObjectName(object_name::new_version_window::kOkButton);
+  okButton_->setObjectName(names::kOkButton);
   okButton_->setGeometry(544, 407, 97, 26);
   QFont bold = okButton_->font();
   bold.setBold(true);
@@ -86,7 +78,7 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   okButton_->setAutoDefault(false);
 
   unlockTimer_ = new QTimer(this);
-  unlockTimer_->setObjectName(object_name::new_version_window::kUnlockTimer);
+  unlockTimer_->setObjectName(names::kUnlockTimer);
   unlockTimer_->setInterval(5000);
   unlockTimer_->setSingleShot(true);
 

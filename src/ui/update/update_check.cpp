@@ -146,7 +146,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
     }
     return;
   }
-  update::KeepRefusedUpdates(settings_.refusedUpdates, settings_.pzam, DecodeDateTime(now).month);
+  update::KeepRefusedUpdates(settings_.refusedUpdates, settings_.updateCheckMonth, DecodeDateTime(now).month);
   const std::filesystem::path tmp = update::UpdateTempFolder(context_.programFolder);
   const std::filesystem::path list = tmp / update::kUpdateList;
   std::error_code ec;
