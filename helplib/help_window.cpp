@@ -11,11 +11,10 @@
 #include <QWindow>
 
 #include "engine/base/text_codec.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::help {
 namespace {
-
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A rectangle from the settings may be damaged or belong to a screen that is
 // gone: keep a usable size and a corner on a screen.
@@ -45,13 +44,13 @@ PageBrowser::PageBrowser(const HelpLibraryPages& pages, QWidget* parent) : QText
 
 QVariant PageBrowser::loadResource(int type, const QUrl& name) {
   if (type == QTextDocument::HtmlResource)
-    if (const auto topic = HelpLinkTopic(name.toString().toStdString()))
-      if (const HelpPage* page = pages_.Find(*topic)) return Text(RenderHelpPage(*page));
+    if (const auto topic = HelpLinkTopic(ui::ToStdString(name.toString())))
+      if (const HelpPage* page = pages_.Find(*topic)) return ui::ToQString(RenderHelpPage(*page));
   return QTextBrowser::loadResource(type, name);
 }
 
 void PageBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
-  const auto topic = HelpLinkTopic(name.toString().toStdString());
+  const auto topic = HelpLinkTopic(ui::ToStdString(name.toString()));
   if (!topic || !pages_.Find(*topic)) return;
   QTextBrowser::doSetSource(name, type);
 }
@@ -60,20 +59,21 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpLibraryPages> pages, QRect rectangle)
     : QWidget(nullptr, Qt::Window), pages_(std::move(pages)) {
   setObjectName(QStringLiteral("Form_help"));
   setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(Text(pages_->Word("title")) + QStringLiteral(" - PEXO - OXEP"));
+  setWindowTitle(ui::ToQString(pages_->Word("title")) + QStringLiteral(" - PEXO - OXEP"));
 
   auto* tools = new QToolBar(this);
   tools->setObjectName(QStringLiteral("ToolBar1"));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   Browser = new PageBrowser(*pages_, this);
-  QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), Text(pages_->Word("back")));
+  QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), ui::ToQString(pages_->Word("back")));
   back->setObjectName(QStringLiteral("Back"));
   back->setShortcut(QKeySequence::Back);
   QAction* forward =
-      tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), Text(pages_->Word("forward")));
+      tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), ui::ToQString(pages_->Word("forward")));
   forward->setObjectName(QStringLiteral("Forward"));
   forward->setShortcut(QKeySequence::Forward);
-  QAction* contents = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), Text(pages_->Word("contents")));
+  QAction* contents =
+      tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), ui::ToQString(pages_->Word("contents")));
   contents->setObjectName(QStringLiteral("Contents"));
   back->setEnabled(false);
   forward->setEnabled(false);
@@ -96,7 +96,7 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpLibraryPages> pages, QRect rectangle)
 
 bool HelpWindow::ShowTopic(int topic) {
   if (!pages_->Find(topic)) return false;
-  Browser->setSource(QUrl(Text(HelpLink(topic))));
+  Browser->setSource(QUrl(ui::ToQString(HelpLink(topic))));
   FollowModalWindow();
   if (isMinimized()) showNormal();
   show();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/global.h"
 #include "engine/formats/game_state.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"

@@ -36,6 +36,21 @@ TEST(TextHelpers, Field) {
   EXPECT_EQ(Field("abc", ';', 0), "");
 }
 
+TEST(TextHelpers, SplitLinesByItsOptions) {
+  using Lines = std::vector<std::string>;
+  struct Case { const char* text; LineEnds ends; LastLine last; Lines expected; };
+  const LastLine drop = LastLine::DropEmpty, keep = LastLine::KeepEmpty;
+  for (const Case& c : {Case{"", LineEnds::Any, drop, {}}, Case{"", LineEnds::Lf, keep, {""}},
+                        Case{"a\r\nb\rc\n", LineEnds::Any, drop, {"a", "b", "c"}},
+                        Case{"a\n\r\n", LineEnds::Any, drop, {"a", ""}},
+                        Case{"a\rb\r\nc\r", LineEnds::Lf, drop, {"a\rb", "c"}},
+                        Case{"a\r\r\n", LineEnds::Lf, drop, {"a\r"}},
+                        Case{"a\n", LineEnds::Lf, keep, {"a", ""}},
+                        Case{"a\r\n\n", LineEnds::LfKeepCr, drop, {"a\r", ""}}})
+    EXPECT_EQ(SplitLines(c.text, c.ends, c.last), c.expected) << c.text;
+  EXPECT_EQ(SplitLines(u"a\r\nb"), (std::vector<std::u16string>{u"a", u"b"}));
+}
+
 TEST(TextHelpers, SortDigits) {
   EXPECT_EQ(SortDigits("31452"), "12345");
   EXPECT_EQ(SortDigits("21"), "12");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cinttypes>
 #include <clocale>
+#include <cstdio>
 #include <cwctype>
 #include <locale.h>
 #include <system_error>
@@ -41,6 +43,24 @@ char32_t NextFolded(std::string_view text, std::size_t& i) {
   }
   i += n;
   return UpperCaseOf(cp);
+}
+
+template <typename Char>
+std::vector<std::basic_string<Char>> LinesOf(std::basic_string_view<Char> text, LineEnds ends, LastLine last) {
+  constexpr Char kCr = '\r', kLf = '\n';
+  std::vector<std::basic_string<Char>> lines;
+  std::size_t start = 0;
+  while (start < text.size() || (start == text.size() && last == LastLine::KeepEmpty)) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != kLf && (ends != LineEnds::Any || text[end] != kCr)) ++end;
+    std::size_t stop = end;
+    if (ends == LineEnds::Lf && stop > start && text[stop - 1] == kCr) --stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    if (end == text.size()) break;
+    start = end + 1;
+    if (ends == LineEnds::Any && text[end] == kCr && start < text.size() && text[start] == kLf) ++start;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -173,11 +193,30 @@ std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameTextIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && SameTextIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 std::string TrimControls(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
+  std::size_t begin = 0;
+  while (begin < text.size() && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  return TrimControlsRight(text.substr(begin));
+}
+
+std::string TrimControlsRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(0, end));
 }
 
 std::string Trim(std::string_view text) {
@@ -185,6 +224,67 @@ std::string Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::string RemoveBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
+
+std::vector<std::string> Split(std::string_view text, std::string_view separators) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find_first_of(separators, start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while ((start = text.find_first_not_of(" \t", start)) != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    start = end;
+  }
+  return words;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view text, LineEnds ends, LastLine last) {
+  return LinesOf(text, ends, last);
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text, LineEnds ends, LastLine last) {
+  return LinesOf(text, ends, last);
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string HexNumber(std::uint64_t value, int minDigits) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%0*" PRIX64, minDigits, value);
+  return buf;
 }
 
 bool ParseInt(std::string_view text, long long& value) {

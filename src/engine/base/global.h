@@ -103,8 +103,9 @@ void AppendHtmlEscaped(std::string& html, std::string_view text);
 // ASCII letters folded; every other byte stays as it is.
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-// `text` with its ASCII letters upper-cased.
+// `text` with its ASCII letters upper- or lower-cased.
 std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
 // Character by character of UTF-8 text with every letter folded to upper
 // case (a-z, Ľ, Č, Ü, Cyrillic, Greek ...): < 0, 0 or > 0, in the order of
 // the folded code points. The order of the settings entries, the history
@@ -119,11 +120,53 @@ bool IsLetterOrDigit(char32_t cp);
 // Replaces each of : / * \ ? > < | & " and the space by `replacement`.
 std::string SanitizeFileName(std::string_view text, std::string_view replacement);
 
+// Whether `text` starts with `prefix` or ends with `suffix`, letters compared
+// as CompareTextIgnoringCase folds them; a text equal to it counts too.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
+
 // `text` without the spaces and tabs at its ends.
 std::string Trim(std::string_view text);
 // `text` without the blanks and control characters (line ends among them)
-// at its ends.
+// at its ends, or at its end only.
 std::string TrimControls(std::string_view text);
+std::string TrimControlsRight(std::string_view text);
+// `text` without any of its spaces and tabs.
+std::string RemoveBlanks(std::string_view text);
+
+// Every field of `text` split at any of the characters of `separators`,
+// empty ones included: "" gives {""} and "a+" gives {"a", ""}.
+std::vector<std::string> Split(std::string_view text, std::string_view separators);
+// The words of `text`, separated by runs of spaces and tabs; never an empty one.
+std::vector<std::string> Words(std::string_view text);
+// `parts` with `separator` between them. Empty parts at the start add
+// nothing, not even a separator: {"", "a", "b"} gives "a, b" with ", ".
+std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+
+// Which characters end a line.
+enum class LineEnds {
+  Any,       // CR LF, LF and a lone CR each end one line
+  Lf,        // only LF; one CR just before it, or at the very end of the text, goes with it; other CRs stay
+  LfKeepCr,  // only LF; every CR stays in its line
+};
+// Whether the piece after the last line end is a line when it is empty.
+enum class LastLine {
+  DropEmpty,  // "a\n" gives {"a"} and "" gives no line at all
+  KeepEmpty,  // "a\n" gives {"a", ""} and "" gives {""}
+};
+// The lines of `text` without their ends, neither trimmed nor left out when
+// empty (but for the last one, as `last` says). UTF-16 text splits the same
+// way, code unit by code unit.
+std::vector<std::string> SplitLines(std::string_view text, LineEnds ends = LineEnds::Any,
+                                    LastLine last = LastLine::DropEmpty);
+std::vector<std::u16string> SplitLines(std::u16string_view text, LineEnds ends = LineEnds::Any,
+                                       LastLine last = LastLine::DropEmpty);
+// Lines joined the way a text area holds them: each line followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// `value` as upper-case hexadecimal digits, zero-padded to at least
+// `minDigits`, never cut: HexNumber(0x1A) is "0000001A", HexNumber(0x1A, 1) "1A".
+std::string HexNumber(std::uint64_t value, int minDigits = 8);
 
 // Decimal text as a signed integer; nullopt-like fallback when not a number.
 // Leading and trailing blanks are not accepted, like a strict conversion.

@@ -296,15 +296,8 @@ std::string StreamSignature(std::span<const std::uint8_t> stream) {
   try {
     auto digest = Md5(stream);
     Random random(static_cast<std::uint32_t>(3u * static_cast<std::uint64_t>(stream.size())));
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(32);
-    for (std::uint8_t b : digest) {
-      b ^= static_cast<std::uint8_t>(random.Below(256));
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
-    return out;
+    for (std::uint8_t& b : digest) b ^= static_cast<std::uint8_t>(random.Below(256));
+    return HexOf(digest, true);
   } catch (...) {
     return std::string(30, '1');
   }

@@ -3,13 +3,14 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/base/global.h"
 
 namespace pexo {
 namespace {
@@ -110,9 +111,7 @@ bool CodePageHolds(std::string_view text, CodePage page) {
 
 CodePage AnsiCodePageOfLocale(std::string_view localeName) {
   // "language_COUNTRY.codeset@modifier": only the language and the modifier count.
-  std::string language(localeName.substr(0, localeName.find_first_of("_.@")));
-  std::transform(language.begin(), language.end(), language.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string language = AsciiLower(localeName.substr(0, localeName.find_first_of("_.@")));
   const std::size_t at = localeName.find('@');
   const std::string_view modifier = at == std::string_view::npos ? std::string_view() : localeName.substr(at + 1);
   if (language.empty() || language == "c" || language == "posix") return kCentralEuropeanPage;

@@ -56,6 +56,13 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The byte order mark some editors put before UTF-8 text, and the text
+// without it when it starts with one.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with(kUtf8ByteOrderMark) ? text.substr(kUtf8ByteOrderMark.size()) : text;
+}
+
 // Number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
 // The first `count` characters of UTF-8 text.

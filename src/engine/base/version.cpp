@@ -1,6 +1,7 @@
 #include "engine/base/version.h"
 
 #include <charconv>
+#include <vector>
 
 #include "engine/base/global.h"
 
@@ -24,10 +25,9 @@ std::optional<FileVersion> ParseFileVersion(std::string_view text) {
 }
 
 std::string VersionText(const std::optional<FileVersion>& version) {
-  const FileVersion numbers = version.value_or(FileVersion{});
-  std::string text;
-  for (std::uint16_t n : numbers) text += (text.empty() ? "" : ".") + std::to_string(n);
-  return text;
+  std::vector<std::string> numbers;
+  for (std::uint16_t n : version.value_or(FileVersion{})) numbers.push_back(std::to_string(n));
+  return Join(numbers, ".");
 }
 
 std::optional<FileVersion> ProgramFileVersion() { return ParseFileVersion(constants::ProgramVersion); }

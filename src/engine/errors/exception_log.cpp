@@ -7,20 +7,13 @@
 #include <unistd.h>
 
 #include "engine/base/global.h"
+#include "engine/base/text_codec.h"
 #include "engine/base/file_io.h"
 
 namespace pexo {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Blanks and control characters at a line's end are dropped; bytes of
-// multi-byte UTF-8 characters are all above 0x7F and stay.
-std::string_view TrimRight(std::string_view line) {
-  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
-  return line;
-}
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -63,17 +56,9 @@ std::string LogEntry(std::string_view report, DateTime now, bool fileHadContent)
   out.append(rule).append(kCrLf);
   out.append("= ").append(stamp).append(" =").append(kCrLf);
   out.append(rule).append(kCrLf);
-  // Lines end at CR LF, CR or LF; a break at the very end ends the last line
-  // and adds no empty one.
-  std::size_t start = 0;
-  while (start < report.size()) {
-    std::size_t end = report.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = report.size();
-    out.append(TrimRight(report.substr(start, end - start))).append(kCrLf);
-    start = end;
-    if (start < report.size() && report[start] == '\r') ++start;
-    if (start < report.size() && report[start] == '\n') ++start;
-  }
+  // Blanks and control characters at a line's end are dropped; bytes of
+  // multi-byte UTF-8 characters are all above 0x7F and stay.
+  for (const std::string& line : SplitLines(report)) out.append(TrimControlsRight(line)).append(kCrLf);
   return out;
 }
 
@@ -92,7 +77,7 @@ void WriteReportToLog(const std::filesystem::path& file, std::string_view report
       if (errno != ENOENT) return;
       fd = OpenLocked(file, O_CREAT | O_EXCL | O_APPEND, held);
       if (!fd) return;
-      prefix = kByteOrderMark;
+      prefix = kUtf8ByteOrderMark;
     }
     // Errors while writing are ignored: a short write leaves a cut entry.
     WriteAll(fd.Get(), prefix + LogEntry(report, now, hadContent));

@@ -1,11 +1,10 @@
 #include "engine/errors/exception_report.h"
 
 #include <cctype>
-#include <cinttypes>
-#include <cstdio>
 #include <cxxabi.h>
 #include <typeinfo>
 
+#include "engine/base/global.h"
 #include "engine/errors/exception_log.h"
 #include "engine/errors/system_info.h"
 
@@ -15,12 +14,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // The indentation of the module list's second lines.
 const std::string kIndent(11, ' ');
-
-std::string Hex8(std::uint64_t value) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%08" PRIX64, value);
-  return buf;
-}
 
 std::string WithCrLf(std::string_view text) {
   std::string out;
@@ -112,7 +105,7 @@ std::vector<std::string> ReportHeader(const ReportData& data) {
   lines.push_back(BlockSeparator());
   lines.push_back("Exception class: " + data.error.className);
   if (data.error.message) lines.push_back("Exception message: " + EnsureFullStop(*data.error.message));
-  lines.push_back("Exception address: " + Hex8(data.error.address));
+  lines.push_back("Exception address: " + HexNumber(data.error.address));
   lines.push_back(BlockSeparator());
   return lines;
 }
@@ -136,10 +129,10 @@ std::vector<std::string> ComposeReport(const ReportData& data) {
   if (!modules.empty()) {
     lines.push_back("List of loaded modules:");
     for (const LoadedModule& module : modules) {
-      lines.push_back("[" + Hex8(module.base) + "] " + module.path);
+      lines.push_back("[" + HexNumber(module.base) + "] " + module.path);
       // Position-independent modules ask for no address of their own.
       const bool moved = module.preferredBase != 0 && module.preferredBase != module.base;
-      const std::string imageBase = moved ? "<" + Hex8(module.preferredBase) + "> " : kIndent;
+      const std::string imageBase = moved ? "<" + HexNumber(module.preferredBase) + "> " : kIndent;
       if (module.path == data.applicationFile && !data.programVersion.empty()) {
         lines.push_back(imageBase + data.programVersion + " - " + data.programVersion);
         if (!data.programDescription.empty()) lines.push_back(kIndent + data.programDescription);

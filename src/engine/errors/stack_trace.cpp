@@ -3,20 +3,14 @@
 #include <backtrace.h>
 #include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>
-#include <cinttypes>
-#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/base/global.h"
+
 namespace pexo {
 namespace {
-
-std::string Hex(std::uint64_t value, const char* format = "%08" PRIX64) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 // The start of the function holding `address`, from the module's symbol
 // table through libbacktrace (the same reader Boost.Stacktrace uses).
@@ -64,8 +58,8 @@ std::string FrameLine(CodeAddress address) {
   const CodeAddress base = found ? reinterpret_cast<CodeAddress>(module.dli_fbase) : address - 4096;
   std::string name = ModuleFileName(call);
   if (name.size() < 12) name.resize(12, ' ');
-  std::string line = "(" + Hex(address - base - 4096) + ") {" + name + "}";
-  line += " [" + Hex(address) + "]";
+  std::string line = "(" + HexNumber(address - base - 4096) + ") {" + name + "}";
+  line += " [" + HexNumber(address) + "]";
 
   const boost::stacktrace::frame frame(reinterpret_cast<const void*>(call));
   const std::string function = frame.name();
@@ -78,9 +72,9 @@ std::string FrameLine(CodeAddress address) {
   }
   if (const std::optional<CodeAddress> start = FunctionStart(call)) {
     if (address >= *start)
-      line += " + $" + Hex(address - *start, "%" PRIX64);
+      line += " + $" + HexNumber(address - *start, 1);
     else
-      line += " - $" + Hex(*start - address, "%" PRIX64);
+      line += " - $" + HexNumber(*start - address, 1);
   }
   return line;
 }

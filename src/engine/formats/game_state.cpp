@@ -25,28 +25,6 @@ static_assert(kNoticeOffsets[5] + 52 <= off::TailFiller + off::FillerSize);
 
 }  // namespace
 
-std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
-  }
-  return lines;
-}
-
 std::optional<GameState> GameState::FromBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kGameStateSize) return std::nullopt;
   GameState state;
@@ -202,7 +180,7 @@ void WriteGameFile(const std::filesystem::path& path, const GameState& state) { 
 
 bool IsSavedGameName(std::string_view name) {
   static constexpr std::string_view kExtension = ".sav";
-  return name.size() >= kExtension.size() && SameTextIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension);
+  return EndsWithIgnoringCase(name, kExtension);
 }
 
 std::filesystem::path ProposedSaveName(std::string_view savePath, const std::filesystem::path& folder,

@@ -61,12 +61,6 @@ inline constexpr std::size_t FillerSize = 512;
 inline constexpr std::size_t Assistance = 79993;
 }  // namespace game_state_offset
 
-// Lines joined the way a text area holds them: each line followed by CR LF.
-std::string JoinLinesCrLf(const std::vector<std::string>& lines);
-// The lines of a text; CR LF, LF and a lone CR end a line, and a last line
-// without an end counts. "a\r\nb\r\n" gives {"a", "b"}.
-std::vector<std::string> SplitLines(std::string_view text);
-
 class GameState {
  public:
   using Record = std::array<std::uint8_t, kGameStateSize>;

@@ -1,7 +1,10 @@
 #include "engine/formats/marks_file.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
+#include "engine/base/global.h"
 #include "engine/base/text_codec.h"
 #include "engine/base/file_io.h"
 
@@ -33,20 +36,11 @@ std::string MarksText(const MarkGrid& marks) {
 }
 
 std::optional<MarkGrid> ParseMarks(std::string_view text) {
-  auto line = [&text]() -> std::optional<std::string_view> {
-    if (text.empty()) return std::nullopt;
-    std::size_t end = text.find('\n');
-    std::string_view l = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    return l;
-  };
-  if (line() != kMarksHead) return std::nullopt;
-  const std::optional<std::string_view> cells = line();
-  if (!cells) return std::nullopt;
+  const std::vector<std::string> lines = SplitLines(text, LineEnds::Lf);
+  if (lines.size() < 2 || lines[0] != kMarksHead) return std::nullopt;
   MarkGrid marks{};
   std::size_t index = 0;
-  for (char c : *cells) {
+  for (char c : lines[1]) {
     if (c == ';') {
       if (++index >= marks.size()) return std::nullopt;
     } else if (c >= '1' && c <= '9') {
@@ -57,8 +51,8 @@ std::optional<MarkGrid> ParseMarks(std::string_view text) {
   }
   if (index + 1 != marks.size()) return std::nullopt;
   // Nothing but line ends may follow.
-  while (const auto rest = line())
-    if (!rest->empty()) return std::nullopt;
+  if (!std::all_of(lines.begin() + 2, lines.end(), [](const std::string& rest) { return rest.empty(); }))
+    return std::nullopt;
   return marks;
 }
 

@@ -139,16 +139,9 @@ void SquareRegister::FromFileBytes(Bytes content) {
   DecompressStream(content);
   if (content.size() >= kDefaultInflateLimit) throw StreamError("register text too large");
   // Lines end in CR LF; a lone CR or LF also ends a line, and the last line
-  // needs no line end.
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = start;
-    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
-    AddKey(std::string(content.begin() + static_cast<std::ptrdiff_t>(start),
-                       content.begin() + static_cast<std::ptrdiff_t>(end)));
-    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  // needs no line end. An empty line is a key too.
+  const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+  for (std::string& key : SplitLines(text)) AddKey(std::move(key));
 }
 
 ReadResult<std::size_t> SquareRegister::Load(const std::filesystem::path& path) {

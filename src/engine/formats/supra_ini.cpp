@@ -13,10 +13,6 @@ namespace pexo {
 namespace {
 
 
-bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && CompareTextIgnoringCase(text.substr(0, prefix.size()), prefix) == 0;
-}
-
 bool EntryLess(const TSupraINI::Entry& a, const TSupraINI::Entry& b) { return CompareTextIgnoringCase(a.text, b.text) < 0; }
 
 TSupraINI::Entry MakeEntry(std::string_view section, std::string_view key, std::string_view value) {
@@ -29,22 +25,14 @@ TSupraINI::Entry MakeEntry(std::string_view section, std::string_view key, std::
 
 void TSupraINI::Parse(std::string_view text) {
   std::string section;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    // Lines end with CR LF, LF or a lone CR.
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
-
+  for (const std::string& line : SplitLines(text)) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       section = line.size() >= 2 ? std::string(line.substr(1, line.size() - 2)) : std::string();
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
+    if (eq == std::string::npos) continue;
     entries_.push_back(MakeEntry(section, line.substr(0, eq), line.substr(eq + 1)));
   }
   Sort();
@@ -80,7 +68,7 @@ std::vector<TSupraINI::Entry>::const_iterator TSupraINI::FindEntry(std::string_v
   const std::string prefix = std::string(section) + "," + std::string(key) + ",";
   auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
                              [](const Entry& e, const std::string& p) { return CompareTextIgnoringCase(e.text, p) < 0; });
-  for (; it != entries_.end() && StartsWithFolded(it->text, prefix); ++it)
+  for (; it != entries_.end() && StartsWithIgnoringCase(it->text, prefix); ++it)
     if (it->section == section && it->key == key) return it;
   return entries_.end();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/global.h"
 #include "engine/base/text_codec.h"
 #include "engine/board/dealing.h"
 #include "engine/board/reveal.h"

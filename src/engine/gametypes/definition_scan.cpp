@@ -10,11 +10,10 @@ namespace pexo {
 
 namespace {
 
+// A name that is only the extension is no definition file.
 bool HasDefinitionExtension(const std::string& name) {
   static constexpr std::string_view kExtension = ".df5";
-  if (name.size() <= kExtension.size()) return false;
-  const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
-  return SameTextIgnoringCase(tail, kExtension);
+  return name.size() > kExtension.size() && EndsWithIgnoringCase(name, kExtension);
 }
 
 // Names compared with ASCII letters folded, as a case-insensitive file

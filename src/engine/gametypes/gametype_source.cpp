@@ -21,47 +21,6 @@ constexpr int kMapRows = 5;
 constexpr int kWallArtLines = 2 * kWallLines - 1;  // 6 wall lines with 5 rows of cells between them
 constexpr char kNoCage = '.';
 
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-// Words of a key, separated by any run of blanks.
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-std::string RemoveBlanks(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ' && c != '\t') out += c;
-  return out;
-}
-
 bool IsCageLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string CellList(const std::vector<int>& cells) {
@@ -199,18 +158,10 @@ struct LabelStatement {
 
 class Compiler {
  public:
-  explicit Compiler(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      std::string line(text.substr(start, end - start));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(std::move(line));
-      start = end + 1;
-    }
-  }
+  // The empty piece after a last line end is a line too: a drawing one row
+  // short at the end is then told by its row, not by the lines it lacks.
+  explicit Compiler(std::string_view text)
+      : lines_(SplitLines(WithoutByteOrderMark(text), LineEnds::Lf, LastLine::KeepEmpty)) {}
 
   CompiledGameType Run() {
     for (std::size_t i = 0; i < lines_.size();) i = Statement(i);
@@ -250,11 +201,7 @@ class Compiler {
     }
     const std::vector<std::string> key = Words(AsciiLower(text.substr(0, colon)));
     const std::string value = Trim(std::string_view(text).substr(colon + 1));
-    const std::string joined = [&] {
-      std::string out;
-      for (const std::string& w : key) out += (out.empty() ? "" : " ") + w;
-      return out;
-    }();
+    const std::string joined = Join(key, " ");
 
     if (joined == "cages" || joined == "walls" || joined == "pattern") {
       if (!value.empty())
@@ -435,7 +382,7 @@ class Compiler {
     if (value.size() == 1 && IsCageLetter(value[0])) {
       label.cage = value[0];
     } else if (!value.empty()) {
-      for (const std::string& written : Split(value, '+')) {
+      for (const std::string& written : Split(value, "+")) {
         const std::string part = Trim(written);
         const bool twoDigits = part.size() == 2 && std::isdigit(static_cast<unsigned char>(part[0])) &&
                                std::isdigit(static_cast<unsigned char>(part[1]));
@@ -463,7 +410,7 @@ class Compiler {
     if (text.empty()) return;
     std::array<bool, kDifficultyLevels> seen{};
     std::string stored;
-    for (const std::string& item : Split(text, ';')) {
+    for (const std::string& item : Split(text, ";")) {
       const bool digits = item.size() == 2 && std::all_of(item.begin(), item.end(), [](char c) {
                             return c >= '0' && c <= '9';
                           });
@@ -611,8 +558,7 @@ std::string WallArt(const GameDefinition& d) {
         if (x < kWallLines) line += "   ";
       }
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
+    out += TrimControlsRight(line) + "\n";
   }
   return out;
 }
@@ -620,7 +566,7 @@ std::string WallArt(const GameDefinition& d) {
 // The cells a formula names, as far as they are cell codes.
 std::set<int> FormulaCells(const std::string& formula) {
   std::set<int> cells;
-  for (const std::string& part : Split(formula, '+')) cells.insert(static_cast<int>(IntOr(part, 0)));
+  for (const std::string& part : Split(formula, "+")) cells.insert(static_cast<int>(IntOr(part, 0)));
   return cells;
 }
 

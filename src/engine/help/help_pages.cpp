@@ -35,15 +35,10 @@ HelpBook ReadHelpBook(std::string_view text, Faults* faults) {
   HelpBook book;
   std::set<int> topics;  // of the pages read so far
   enum class Section { None, Words, Page, Skipped } section = Section::None;
-  int line_number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::vector<std::string> lines = SplitLines(text, LineEnds::Lf);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int line_number = static_cast<int>(i) + 1;
+    const std::string& line = lines[i];
     if (!line.empty() && line.front() == ';') continue;
     const std::string trimmed = Trim(line);
     if (trimmed == "[words]") {

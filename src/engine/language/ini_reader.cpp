@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/base/global.h"
 #include "engine/base/text_codec.h"
 #include "engine/base/file_io.h"
 
@@ -70,12 +71,8 @@ void IniFile::ParseUnits(std::u16string_view text) {
   // Entries before the first section header, and those of a repeated
   // section, can never be looked up.
   Section* current = nullptr;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of(u"\r\n", pos);
-    if (end == std::u16string_view::npos) end = text.size();
-    const std::u16string_view line = Trim(text.substr(pos, end - pos));
-    pos = end + 1;
+  for (const std::u16string& untrimmed : SplitLines(text)) {
+    const std::u16string_view line = Trim(untrimmed);
     if (line.empty()) continue;
 
     if (line.front() == u'[') {

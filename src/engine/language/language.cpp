@@ -189,20 +189,16 @@ Bytes ToUtf16LeWithMark(std::u16string_view text) {
 }  // namespace
 
 Bytes BuildLanguageFile(std::string_view source) {
-  if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
+  source = WithoutByteOrderMark(source);
 
   enum class Part { None, Text, Sign } part = Part::None;
   std::map<int, std::string> texts;
   std::map<std::string, std::string> descriptions;
 
-  std::size_t line_number = 0;
-  std::size_t pos = 0;
-  while (pos < source.size()) {
-    std::size_t end = source.find('\n', pos);
-    if (end == std::string_view::npos) end = source.size();
-    const std::string_view line = TrimBlanks(source.substr(pos, end - pos));
-    pos = end + 1;
-    ++line_number;
+  const std::vector<std::string> lines = SplitLines(source, LineEnds::Lf);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t line_number = i + 1;
+    const std::string_view line = TrimBlanks(lines[i]);
     if (line.empty() || line.front() == ';') continue;
 
     if (line.front() == '[') {

@@ -2,19 +2,11 @@
 
 #include <bit>
 
+#include "engine/base/global.h"
 #include "engine/language/language.h"
 
 namespace pexo::solver {
 namespace {
-
-std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (!out.empty()) out += separator;
-    out += p;
-  }
-  return out;
-}
 
 std::string DigitList(Mask digits, std::string_view separator = ", ") {
   std::vector<std::string> parts;

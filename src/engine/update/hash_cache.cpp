@@ -22,7 +22,7 @@ std::vector<std::string> FilesWithExtension(const std::filesystem::path& folder,
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!std::filesystem::is_regular_file(entry.symlink_status(ec))) continue;
     const std::string name = entry.path().filename().string();
-    if (name.size() > ext.size() && SameTextIgnoringCase(std::string_view(name).substr(name.size() - ext.size()), ext))
+    if (name.size() > ext.size() && EndsWithIgnoringCase(name, ext))
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());

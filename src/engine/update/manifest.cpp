@@ -58,12 +58,7 @@ std::string TextValue(const IniFile& ini, std::string_view key) {
 }
 
 bool IsDefinitionFile(std::string_view name) {
-  const std::string base = ManifestBaseName(name);
-  const auto dot = base.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = base.substr(dot);
-  for (char& c : ext) c = AsciiUpper(c);
-  return ext == ".DF5" || ext == ".DF6";
+  return EndsWithIgnoringCase(name, ".df5") || EndsWithIgnoringCase(name, ".df6");
 }
 
 }  // namespace
@@ -209,18 +204,10 @@ std::vector<std::string> ReadUpdateList(const std::filesystem::path& path) {
     return names;
   }
   if (!content) return names;
-  std::string line;
-  auto flush = [&] {
+  // Empty lines name nothing; names are taken as they stand, never trimmed.
+  const std::string_view text(reinterpret_cast<const char*>(content->data()), content->size());
+  for (const std::string& line : SplitLines(text))
     if (!line.empty()) names.push_back(AnsiToUtf8(line));
-    line.clear();
-  };
-  for (std::uint8_t b : *content) {
-    if (b == '\r' || b == '\n')
-      flush();
-    else
-      line += static_cast<char>(b);
-  }
-  flush();
   return names;
 }
 

@@ -155,13 +155,10 @@ Bytes FileListText(const std::map<std::string, std::string>& hashes) {
 
 std::optional<FileHashes> ParseFileList(std::span<const std::uint8_t> bytes) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!text.empty() && text.back() != '\n') return std::nullopt;  // every line is ended
   FileHashes files;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) return std::nullopt;  // every line is ended
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+  for (const std::string& entry : SplitLines(text, LineEnds::LfKeepCr)) {
+    const std::string_view line = entry;
     std::array<std::uint8_t, 32> digest{};
     if (line.size() < 67 || line.substr(64, 2) != "  " || !ParseHex(line.substr(0, 64), digest)) return std::nullopt;
     const std::string_view name = line.substr(66);

@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "engine/base/global.h"
+#include "engine/base/streams.h"
 
 namespace pexo::update {
 namespace {
 
-std::vector<std::string> Components(std::string_view name) {
-  std::vector<std::string> parts(1);
-  for (char c : name) {
-    if (c == '\\' || c == '/')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
+// The parts of a name from the manifest, which may separate folders either way.
+std::vector<std::string> Components(std::string_view name) { return Split(name, "\\/"); }
 
 }  // namespace
 
@@ -85,10 +78,8 @@ std::string ServerFileAddress(std::string_view baseAddress, std::string_view nam
           c == '_' || c == '~') {
         address += static_cast<char>(c);
       } else {
-        static constexpr char kHex[] = "0123456789ABCDEF";
         address += '%';
-        address += kHex[c >> 4];
-        address += kHex[c & 15];
+        address += HexOf(std::span(&c, 1), true);
       }
     }
     address += '/';
