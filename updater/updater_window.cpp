@@ -43,7 +43,7 @@ UpdaterWindow::UpdaterWindow(const Language& language)
     // No close button: the window goes when the work is done.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), language_(language) {
   setObjectName(names::kUpdaterWindow);
-  setWindowTitle(Text(text_id::update::QuestionCaption));
+  setWindowTitle(languageText(text_id::update::QuestionCaption));
   setFont(ui::PixelFont(13));
   setFixedSize(kWidth, kMargin + kStepHeight + 6 + kBarHeight + kMargin);
 
@@ -63,7 +63,7 @@ UpdaterWindow::UpdaterWindow(const Language& language)
     move(screen->availableGeometry().center() - rect().center());
 }
 
-QString UpdaterWindow::Text(int id) const {
+QString UpdaterWindow::languageText(int id) const {
   const std::string text = language_.LanguageText(id);
   return text == kMissingText ? QString() : ui::ToQString(text);
 }
@@ -72,15 +72,15 @@ void UpdaterWindow::showStep(update::UpdateStep step, const std::string& name, s
                              std::uint64_t total) {
   QString text;
   switch (step) {
-    case update::UpdateStep::Waiting: text = Text(text_id::update::UpdaterWaiting); break;
+    case update::UpdateStep::Waiting: text = languageText(text_id::update::UpdaterWaiting); break;
     case update::UpdateStep::Downloading: {
       // A name too long for a line loses its middle.
       const QString shown = step_->fontMetrics().elidedText(ui::ToQString(name), Qt::ElideMiddle, step_->width());
-      text = ui::ToQString(FillPlaceholders(ui::ToStdString(Text(text_id::update::UpdaterDownloading)),
+      text = ui::ToQString(FillPlaceholders(ui::ToStdString(languageText(text_id::update::UpdaterDownloading)),
                                             {ui::ToStdString(shown)}));
       break;
     }
-    case update::UpdateStep::Installing: text = Text(text_id::update::UpdaterInstalling); break;
+    case update::UpdateStep::Installing: text = languageText(text_id::update::UpdaterInstalling); break;
   }
   if (step_->text() != text) step_->setText(text);
   // Without a total the bar shows that the work goes on.
@@ -92,7 +92,7 @@ void UpdaterWindow::showStep(update::UpdateStep step, const std::string& name, s
   bar_->setValue(static_cast<int>(static_cast<double>(std::min(done, total)) / static_cast<double>(total) * kBarSteps));
 }
 
-void UpdaterWindow::Run(const UpdaterWork& work) {
+void UpdaterWindow::run(const UpdaterWork& work) {
   const update::UpdateProgress report = [this](update::UpdateStep step, const std::string& name, std::uint64_t done,
                                                std::uint64_t total) {
     QMetaObject::invokeMethod(
@@ -149,7 +149,7 @@ void RunWithWindow(const std::filesystem::path& programFolder, const char* progr
   Language language(programFolder);
   LoadGameLanguage(language, programFolder);
   UpdaterWindow window(language);
-  window.Run(work);
+  window.run(work);
 }
 
 }  // namespace pexo::updater

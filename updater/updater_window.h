@@ -37,14 +37,14 @@ class UpdaterWindow : public QWidget {
   // Shows the window and runs `work` on a thread of its own until it ends;
   // the player cannot close the window meanwhile. Returns with the window
   // closed; an exception of the work is thrown on from here.
-  void Run(const UpdaterWork& work);
+  void run(const UpdaterWork& work);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   // The text `id`, or nothing when no language file holds it.
-  QString Text(int id) const;
+  QString languageText(int id) const;
 
   const Language& language_;
   QLabel* step_ = nullptr;

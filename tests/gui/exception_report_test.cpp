@@ -82,7 +82,7 @@ class ExceptionReportTest : public QObject {
       caption = dialog.windowTitle();
       notice = dialog.findChild<QPlainTextEdit*>("TextMemo")->toPlainText();
       details = dialog.findChild<QPlainTextEdit*>("DetailsMemo")->toPlainText();
-      report = dialog.ReportAsText();
+      report = dialog.reportAsText();
       QTest::keyClick(dialog.findChild<QPushButton*>("OkBtn"), Qt::Key_C, Qt::ControlModifier);
       dialog.findChild<QPushButton*>("OkBtn")->click();
     });
@@ -136,7 +136,7 @@ class ExceptionReportTest : public QObject {
     { std::ofstream(chosen, std::ios::binary) << "earlier\r\n"; }
     QString report;
     WhenReportIsBuilt([&](ErrorReportDialog& dialog) {
-      report = dialog.ReportAsText();
+      report = dialog.reportAsText();
       QTimer::singleShot(0, [&] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(files);

@@ -79,7 +79,7 @@ class HelpLibraryTest : public QObject {
     Settings settings = DefaultSettings(0);
     settings.helpLeft = 100, settings.helpTop = 120, settings.helpWidth = 640, settings.helpHeight = 480;
     help.showTopic(3, settings, 0);
-    QVERIFY(help.Loaded());
+    QVERIFY(help.loaded());
     QVERIFY(HelpShown());
     QWidget* window = HelpWindow();
     auto* browser = window->findChild<QTextBrowser*>("Browser");
@@ -111,12 +111,12 @@ class HelpLibraryTest : public QObject {
     // The language is the one of the first request until the library ends.
     help.showTopic(3, settings, 6);
     QVERIFY(browser->toPlainText().startsWith(PageTitle(0, 3)));
-    help.Release(settings);
+    help.release(settings);
     QVERIFY(!HelpWindow());
     help.showTopic(3, settings, 6);
     QVERIFY(!PageTitle(6, 3).isEmpty() && PageTitle(6, 3) != PageTitle(0, 3));
     QVERIFY(HelpWindow()->findChild<QTextBrowser*>("Browser")->toPlainText().startsWith(PageTitle(6, 3)));
-    help.Release(settings);
+    help.release(settings);
   }
 
   // F1 in the settings dialog, whether the help window is already open
@@ -153,7 +153,7 @@ class HelpLibraryTest : public QObject {
       QVERIFY(dialog.isVisible());
       QCOMPARE(QApplication::activeModalWidget(), &dialog);
       dialog.reject();
-      help.Release(settings);
+      help.release(settings);
     }
   }
 
@@ -163,9 +163,9 @@ class HelpLibraryTest : public QObject {
     Settings settings = DefaultSettings(0);
     HelpLibrary absent(HelpLibraryFile(folder));
     absent.showTopic(0, settings, 0);
-    QVERIFY(!absent.Loaded());
+    QVERIFY(!absent.loaded());
     QVERIFY(!HelpWindow());
-    absent.Release(settings);
+    absent.release(settings);
     QCOMPARE(settings, DefaultSettings(0));
 
     // A copy of the library whose only help file has the contents page.
@@ -174,11 +174,11 @@ class HelpLibraryTest : public QObject {
     std::ofstream(HelpFilePath(folder, 2)) << "[words]\ntitle=Help\n[page 0] Contents\nText.\n";
     HelpLibrary partial(HelpLibraryFile(folder));
     partial.showTopic(7, settings, 0);
-    QVERIFY(partial.Loaded());
+    QVERIFY(partial.loaded());
     QVERIFY(!HelpShown());
     partial.showTopic(0, settings, 0);
     QVERIFY(HelpShown());
-    partial.Release(settings);
+    partial.release(settings);
     QVERIFY(!HelpWindow());
   }
 };

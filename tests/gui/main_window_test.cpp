@@ -475,7 +475,7 @@ class MainWindowTest : public QObject {
     SolutionWindow* solution = w.solutionWindow();
     QVERIFY(solution->isVisible());
     for (int i = 0; i < kCellCount; ++i) {
-      QLineEdit* box = solution->Box(CodeOfIndex(i));
+      QLineEdit* box = solution->cellBox(CodeOfIndex(i));
       QCOMPARE(box->text(), QString::number(board.solution[static_cast<std::size_t>(i)]));
       QCOMPARE(box->isEnabled(), board.givens[static_cast<std::size_t>(i)] == 0);
     }

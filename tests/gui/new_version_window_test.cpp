@@ -79,7 +79,7 @@ class NewVersionWindowTest : public QObject {
     QVERIFY(ok->isEnabled());
     QTest::keyClick(&nv, Qt::Key_Escape);
     QVERIFY(!nv.isVisible());
-    const auto items = nv.Items();
+    const auto items = nv.checkList();
     QCOMPARE(items.size(), std::size_t{2});
     QVERIFY(items[0].checked && !items[1].checked);
 
@@ -117,7 +117,7 @@ class NewVersionWindowTest : public QObject {
     ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
     {
       Program program(folder, clock, QString());
-      program.Show();
+      program.showMainWindow();
       MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       auto* check = w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811");
@@ -201,7 +201,7 @@ class NewVersionWindowTest : public QObject {
 
     ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
     Program program(folder, clock, QString());
-    program.Show();
+    program.showMainWindow();
     MainWindow& w = program.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* check = w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811");
@@ -222,7 +222,7 @@ class NewVersionWindowTest : public QObject {
       check->trigger();
       ClearTerminationRequest();
       QCOMPARE(shown.size(), std::size_t{c.ending ? 0u : 1u});
-      if (!c.ending) QCOMPARE(shown[0].text, QString::fromStdString(program.Text(c.text)));
+      if (!c.ending) QCOMPARE(shown[0].text, QString::fromStdString(program.languageText(c.text)));
       QVERIFY(w.findChildren<NewVersionWindow*>().empty() || !w.findChild<NewVersionWindow*>()->isVisible());
       for (const char* name : {"upd.zip", "upd.ini", "update.dat", "updater32.exe"})
         QVERIFY2(!std::filesystem::exists(folder / "TMP" / name), name);

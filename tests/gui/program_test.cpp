@@ -36,7 +36,7 @@ class ProgramTest : public QObject {
     const std::filesystem::path history = folder_ / "DAT" / "hry.dat";
     {
       Program program(folder_, clock_, QString());
-      program.Show();
+      program.showMainWindow();
       MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("-"));
@@ -55,7 +55,7 @@ class ProgramTest : public QObject {
 
     // The next run shows the best time; a slower win keeps it and adds a record.
     Program again(folder_, clock_, QString());
-    again.Show();
+    again.showMainWindow();
     MainWindow& w = again.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.findChild<QLabel*>("Label4")->text(), QStringLiteral("0:00:42"));
@@ -88,7 +88,7 @@ class ProgramTest : public QObject {
     Program program(folder_, clock_, QString());
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
-    program.Show();
+    program.showMainWindow();
     MainWindow& w = program.mainWindow();
     QTRY_COMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, QStringLiteral("Chyba"));
@@ -104,33 +104,33 @@ class ProgramTest : public QObject {
     std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_eng.ini", eng);
     {
       Program program(folder_, clock_, QString());
-      program.Show();
+      program.showMainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
       AnswerDialogs({{QString(), QMessageBox::No}});
       for (QAction* item : program.mainWindow().findChild<QMenu*>("Jazyk")->actions())
         if (item->property("Tag").toInt() == 1002) item->trigger();
-      QCOMPARE(program.Text(1), std::string("File"));
+      QCOMPARE(program.languageText(1), std::string("File"));
     }
     std::filesystem::remove(eng);
     for (int run = 0; run < 2; ++run) {
       Program program(folder_, clock_, QString());
       std::vector<ShownMessage> shown;
       AnswerDialogs({{}}, &shown);
-      program.Show();
+      program.showMainWindow();
       MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QTest::qWait(50);
       StopAnsweringDialogs();
       if (run == 0) {
         QCOMPARE(shown.size(), std::size_t{1});
-        QCOMPARE(shown[0].text, QString::fromStdString(program.Text(text_id::LanguageFallback))
+        QCOMPARE(shown[0].text, QString::fromStdString(program.languageText(text_id::LanguageFallback))
                                     .replace(QStringLiteral("#1"), QStringLiteral("texty_eng.ini"))
                                     .replace(QStringLiteral("#2"), QStringLiteral("0 - Slovenčina")));
       } else {
         QVERIFY(shown.empty());
       }
       QVERIFY(w.isVisible());
-      QCOMPARE(program.Text(1), std::string("Súbor"));
+      QCOMPARE(program.languageText(1), std::string("Súbor"));
     }
   }
 

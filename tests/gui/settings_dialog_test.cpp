@@ -210,7 +210,7 @@ void SettingsDialogTest::failedSaveKeepsTheOldFile() {
   {
     auto dialog = Open();
     Control<QLineEdit>(dialog.get(), "Edit1")->setText(QStringLiteral("Iny hrac"));
-    QVERIFY_THROWS_EXCEPTION(pexo::InOutError, dialog->Save());
+    QVERIFY_THROWS_EXCEPTION(pexo::InOutError, dialog->saveSettings());
   }  // the destructor's save fails as well, and must not throw
   QVERIFY(QDir().rmdir(temp));
 

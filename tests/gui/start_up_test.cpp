@@ -50,14 +50,14 @@ class StartUpTest : public QObject {
     const std::filesystem::path folder = ProgramFolderIn(dir);
     ManualClock clock;
     StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
-    QVERIFY(!start.Begin());
+    QVERIFY(!start.runStart());
     for (const char* name : {"DEF", "INI", "SAV", "HLP", "DAT", "TMP", "LOG"})
       QVERIFY2(std::filesystem::is_directory(folder / name), name);
     QCOMPARE(start.splash()->findChild<QLabel*>("Label1")->text(), QString(13, QLatin1Char('.')));
     QVERIFY(!start.splash()->isVisible());
     QVERIFY(start.program()->mainWindow().isVisible());
 
-    QCOMPARE(start.End(0), kExitNormal);
+    QCOMPARE(start.finish(0), kExitNormal);
     QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
   }
@@ -73,27 +73,27 @@ class StartUpTest : public QObject {
     StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
-    QVERIFY(!start.Begin());
+    QVERIFY(!start.runStart());
     QTRY_COMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].icon, QMessageBox::Warning);
     QVERIFY2(shown[0].text.contains(QString::fromStdString((folder / "SAV").string())), qPrintable(shown[0].text));
     QVERIFY(!shown[0].text.contains(QStringLiteral("DAT")));
     QVERIFY(start.program()->mainWindow().isVisible());
-    QCOMPARE(start.End(0), kExitNormal);
+    QCOMPARE(start.finish(0), kExitNormal);
   }
 
   void secondCopyIsRefusedAndWritesNothing() {
     QTemporaryDir dir, other, runtime;
     ManualClock clock;
     StartUp first(ProgramFolderIn(dir), kExe, clock, QString(), runtime.path().toStdString());
-    QVERIFY(!first.Begin());
+    QVERIFY(!first.runStart());
 
     // The same executable file again, whatever folder it would use.
     const std::filesystem::path empty = other.path().toStdString();
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     StartUp second(empty, kExe, clock, QString(), runtime.path().toStdString());
-    QCOMPARE(second.Begin(), std::optional<int>(kExitAlreadyRunning));
+    QCOMPARE(second.runStart(), std::optional<int>(kExitAlreadyRunning));
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, QStringLiteral("Error"));
     QCOMPARE(shown[0].text, QStringLiteral("Exename once error!"));
@@ -104,9 +104,9 @@ class StartUpTest : public QObject {
     QTemporaryDir elsewhere;
     StartUp beside(ProgramFolderIn(elsewhere), "/home/hrac/pexo/pexo_oxep", clock, QString(),
                    runtime.path().toStdString());
-    QVERIFY(!beside.Begin());
-    beside.End(0);
-    first.End(0);
+    QVERIFY(!beside.runStart());
+    beside.finish(0);
+    first.finish(0);
   }
 
   void damagedGameTypeEndsTheStartWithCodeFour() {
@@ -122,7 +122,7 @@ class StartUpTest : public QObject {
     AnswerDialogs({{}}, &shown);
     {
       StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
-      QCOMPARE(start.Begin(), std::optional<int>(kExitDefinitionScan));
+      QCOMPARE(start.runStart(), std::optional<int>(kExitDefinitionScan));
       // The windows are gone without having been shown.
       QVERIFY(!start.program());
     }
@@ -135,8 +135,8 @@ class StartUpTest : public QObject {
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
     std::filesystem::remove(folder / "DEF" / "zly.df5");
     StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
-    QVERIFY(!again.Begin());
-    again.End(0);
+    QVERIFY(!again.runStart());
+    again.finish(0);
   }
 
   // A termination signal that comes before the event loop runs ends the
@@ -149,7 +149,7 @@ class StartUpTest : public QObject {
     RequestTermination();
     {
       StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
-      const std::optional<int> early = start.Begin();
+      const std::optional<int> early = start.runStart();
       ClearTerminationRequest();
       QCOMPARE(early, std::optional<int>(kExitNormal));
       QVERIFY(!start.program());
@@ -157,8 +157,8 @@ class StartUpTest : public QObject {
     QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
     QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
     StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
-    QVERIFY(!again.Begin());
-    again.End(0);
+    QVERIFY(!again.runStart());
+    again.finish(0);
   }
 };
 

@@ -96,7 +96,7 @@ class UpdaterWindowTest : public QObject {
     UpdaterWindow window(language);
     std::thread::id workThread;
     bool closedWhileWorking = true, visibleWhileWorking = false;
-    window.Run([&](const update::UpdateProgress& progress) {
+    window.run([&](const update::UpdateProgress& progress) {
       workThread = std::this_thread::get_id();
       progress(UpdateStep::Downloading, "pexo_oxep", 10, 20);
       QMetaObject::invokeMethod(
@@ -119,7 +119,7 @@ class UpdaterWindowTest : public QObject {
     // A failure of the work reaches the caller, the window closed.
     UpdaterWindow failing(language);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             failing.Run([](const update::UpdateProgress&) { throw std::runtime_error("failed"); }));
+                             failing.run([](const update::UpdateProgress&) { throw std::runtime_error("failed"); }));
     QVERIFY(!failing.isVisible());
   }
 

@@ -19,7 +19,7 @@ class DialogFolder {
   DialogFolder& operator=(const DialogFolder&) = delete;
 
   // The folder as the dialog is given it.
-  const QString& Text() const { return text_; }
+  const QString& folderText() const { return text_; }
   // A file inside the folder, for the dialog's proposed name.
   QString fileText(const std::filesystem::path& fileName) const;
   // The file a dialog returned, as the file system names it.

@@ -45,15 +45,15 @@ int main(int argc, char** argv) {
     if (Program* program = start.program()) program->keepRecoveryCopy();
   };
   endOnSignal.setKeepBeforeEnd(keepGame);
-  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.Text(id); }, &clock, keepGame});
+  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.languageText(id); }, &clock, keepGame});
   int exitCode = 0;
-  if (const std::optional<int> early = start.Begin())
+  if (const std::optional<int> early = start.runStart())
     exitCode = *early;
   else
     // The event loop forgets an end requested before it runs (the splash's
     // painting may already have read the signal's pipe), so the recorded
     // request is looked at here; a later signal ends the running loop.
-    exitCode = start.End(TerminationRequested() ? kExitNormal : app.exec());
+    exitCode = start.finish(TerminationRequested() ? kExitNormal : app.exec());
   RemoveExceptionHandler();
   return exitCode;
 }

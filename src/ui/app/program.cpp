@@ -76,7 +76,7 @@ void Program::connectWindows() {
   QObject::connect(settings_.get(), &SettingsDialog::helpRequested, main,
                    Guarded([this](int topic) { showHelp(topic); }));
   QObject::connect(main, &MainWindow::helpRequested, main, Guarded([this](int topic) { showHelp(topic); }));
-  QObject::connect(main, &MainWindow::closing, main, Guarded([this] { help_->Release(settings_->settings()); }));
+  QObject::connect(main, &MainWindow::closing, main, Guarded([this] { help_->release(settings_->settings()); }));
   QObject::connect(main, &MainWindow::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
   QObject::connect(main, &MainWindow::settingsRequested, main, Guarded([this] { settings_->exec(); }));
   QObject::connect(main, &MainWindow::historyRequested, main, Guarded([this] { historyWindow().exec(); }));
@@ -151,7 +151,7 @@ void Program::saveRegister() {
   }
 }
 
-void Program::Show(std::optional<std::vector<GameTypeItem>> checkedTypes) {
+void Program::showMainWindow(std::optional<std::vector<GameTypeItem>> checkedTypes) {
   if (checkedTypes) main_->useCheckedGameTypes(std::move(*checkedTypes));
   main_->show();
   QTimer::singleShot(0, main_.get(), Guarded([this] { afterShow(); }));
@@ -160,7 +160,7 @@ void Program::Show(std::optional<std::vector<GameTypeItem>> checkedTypes) {
 void Program::afterShow() {
   const LanguageLoadResult& loaded = languageStart_.loaded;
   if (loaded.file_missing) {
-    QMessageBox::critical(main_.get(), ToQString(std::string(kMissingLanguageFileCaption)),
+    QMessageBox::critical(main_.get(), ToQString(kMissingLanguageFileCaption),
                           ToQString(MissingLanguageFileText(loaded.file_name)));
     main_->close();
     return;
@@ -171,7 +171,7 @@ void Program::afterShow() {
     const std::string notice = language_.FormatText(
         text_id::LanguageFallback,
         {languageStart_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
-    QMessageBox box(QMessageBox::Warning, ToQString(Text(text_id::GameTypeUnreadableCaption)), ToQString(notice),
+    QMessageBox box(QMessageBox::Warning, ToQString(languageText(text_id::GameTypeUnreadableCaption)), ToQString(notice),
                     QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("LanguageFallback"));
     box.exec();
@@ -179,7 +179,7 @@ void Program::afterShow() {
   // What the updater did, said once.
   if (const std::optional<update::UpdateOutcome> outcome = update::TakeUpdateOutcome(folder_)) {
     QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
-                    ToQString(Text(text_id::update::QuestionCaption)), ToQString(Text(update::UpdateOutcomeText(*outcome))),
+                    ToQString(languageText(text_id::update::QuestionCaption)), ToQString(languageText(update::UpdateOutcomeText(*outcome))),
                     QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("UpdateOutcome"));
     box.exec();

@@ -47,13 +47,13 @@ class Program {
   // any language file it cannot speak, says so in Slovak and closes the main
   // window, which ends it. Then a recovery copy left by the last session is
   // offered.
-  void Show(std::optional<std::vector<GameTypeItem>> checkedTypes = std::nullopt);
+  void showMainWindow(std::optional<std::vector<GameTypeItem>> checkedTypes = std::nullopt);
   // Writes the recovery copy of a game in progress (the program is being
   // ended from outside or by an error).
   void keepRecoveryCopy();
 
   MainWindow& mainWindow() { return *main_; }
-  std::string Text(int id) const { return language_.LanguageText(id); }
+  std::string languageText(int id) const { return language_.LanguageText(id); }
 
   // The end of the program, in two steps before the instance guard's: the
   // windows go, last created first (the settings window writes the settings

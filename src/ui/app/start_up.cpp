@@ -53,7 +53,7 @@ StartUp::~StartUp() {
   if (!ended_) endSteps();
 }
 
-std::optional<int> StartUp::Begin() {
+std::optional<int> StartUp::runStart() {
   // 1. Single instance; nothing is written before this.
   if (const InstanceAnswer answer = guard_.IsAlreadyRunning(executablePath_, 0, 1); answer.alreadyRunning) {
     if (X11WindowMinimised(answer.ownerWindow)) StartError(kOnceError);
@@ -88,7 +88,7 @@ std::optional<int> StartUp::Begin() {
   program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { drawDot(stages); });
   // A termination signal that came so far ends the start here: the settings
   // and the register are read by now and written as at every end.
-  if (TerminationRequested()) return End(kExitNormal);
+  if (TerminationRequested()) return finish(kExitNormal);
 
   // 8. Every game-type file is decoded once: dots 11 and 12.
   std::vector<GameTypeItem> checkedTypes;
@@ -97,7 +97,7 @@ std::optional<int> StartUp::Begin() {
     drawDot(2);
   } catch (const std::exception& error) {
     splash_->hide();
-    StartError(QStringLiteral("INIT (1) error: ") + QString::fromUtf8(error.what()));
+    StartError(QStringLiteral("INIT (1) error: ") + ToQString(error.what()));
     endSteps();
     return kExitDefinitionScan;
   }
@@ -105,18 +105,18 @@ std::optional<int> StartUp::Begin() {
   // 9. Dot 13, and the splash goes.
   drawDot();
   splash_->hide();
-  if (TerminationRequested()) return End(kExitNormal);
+  if (TerminationRequested()) return finish(kExitNormal);
 
   // 10. The main window; the event loop is the caller's.
-  program_->Show(std::move(checkedTypes));
+  program_->showMainWindow(std::move(checkedTypes));
   guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
   // A program folder the player cannot write to (an install in a system
   // folder) still plays, but keeps nothing: it says so once the window is up.
   if (const auto unwritable = UnwritableDataFolders(folder_); !unwritable.empty()) {
     QStringList names;
-    for (const auto& folder : unwritable) names << QString::fromStdString(folder.string());
-    const QString text = ToQString(FillPlaceholders(Text(text_id::UnwritableFolders), {ToStdString(names.join(", "))}));
-    const QString caption = ToQString(Text(text_id::GameTypeUnreadableCaption));
+    for (const auto& folder : unwritable) names << ToQString(folder.string());
+    const QString text = ToQString(FillPlaceholders(languageText(text_id::UnwritableFolders), {ToStdString(names.join(", "))}));
+    const QString caption = ToQString(languageText(text_id::GameTypeUnreadableCaption));
     QTimer::singleShot(0, &program_->mainWindow(), Guarded([this, text, caption] {
       QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, &program_->mainWindow());
       box.setObjectName(QStringLiteral("UnwritableFolders"));
@@ -126,8 +126,8 @@ std::optional<int> StartUp::Begin() {
   return std::nullopt;
 }
 
-std::string StartUp::Text(int id) const {
-  return program_ ? program_->Text(id) : std::string(kMissingText);
+std::string StartUp::languageText(int id) const {
+  return program_ ? program_->languageText(id) : std::string(kMissingText);
 }
 
 bool StartUp::splashOnScreen() const { return splash_->windowHandle() && splash_->windowHandle()->isExposed(); }
@@ -145,7 +145,7 @@ void StartUp::drawDot(int count) {
   splash_->appendDot(count);
 }
 
-int StartUp::End(int loopResult) {
+int StartUp::finish(int loopResult) {
   endSteps();
   return loopResult;
 }

@@ -43,13 +43,13 @@ class StartUp {
   // raised an error: 4, the end steps done; a termination signal came: 0,
   // the end steps done); nothing when the main window is shown and the
   // event loop may run.
-  std::optional<int> Begin();
+  std::optional<int> runStart();
   // After the event loop: the windows go, last created first (the settings
   // are written), the register is written, this copy's place is given back.
-  int End(int loopResult);
+  int finish(int loopResult);
 
   // A language text, once the language is loaded ("-text-" before).
-  std::string Text(int id) const;
+  std::string languageText(int id) const;
 
   SplashWindow* splash() const { return splash_.get(); }
   Program* program() const { return program_.get(); }

@@ -177,7 +177,7 @@ void ErrorReportDialog::showException(std::exception_ptr error) {
   const ReportedError reported = DescribeError(error);
   ErrorReportDialog dialog;
   dialog.lastActiveControl_ = FocusedControl();
-  dialog.Fill(reported);
+  dialog.fillReport(reported);
   dialog.exec();
 }
 
@@ -189,7 +189,7 @@ void ErrorReportDialog::followFocus(bool follow) {
                                      [](QWidget*, QWidget* now) { NoteFocus(now); });
 }
 
-void ErrorReportDialog::Fill(const ReportedError& error) {
+void ErrorReportDialog::fillReport(const ReportedError& error) {
   threadId_ = MainThreadId();
   data_ = ReportData();
   data_.generatedOn = ReportClock().Now();
@@ -215,9 +215,9 @@ void ErrorReportDialog::addLines(const std::vector<std::string>& lines) {
   detailsBox_->appendPlainText(Lines(lines));
 }
 
-QString ErrorReportDialog::ReportAsText() const { return ToQString(pexo::ReportAsText(notice_, details_)); }
+QString ErrorReportDialog::reportAsText() const { return ToQString(pexo::ReportAsText(notice_, details_)); }
 
-void ErrorReportDialog::copyReportToClipboard() { QApplication::clipboard()->setText(ReportAsText()); }
+void ErrorReportDialog::copyReportToClipboard() { QApplication::clipboard()->setText(reportAsText()); }
 
 // ---------------------------------------------------------------- showing
 
@@ -269,7 +269,7 @@ void ErrorReportDialog::buildDetails() {
 
   const DateTime now = ReportClock().Now();
   WriteReportToLog(AutomaticLogFileName(ReportSetup().programFolder, ExecutableFileName(), now),
-                   ToStdString(ReportAsText()), now);
+                   ToStdString(reportAsText()), now);
 
   QTextCursor start = detailsBox_->textCursor();
   start.movePosition(QTextCursor::Start);
@@ -376,7 +376,7 @@ void ErrorReportDialog::onSaveClicked() {
   std::error_code ec;
   std::filesystem::create_directories(proposed.parent_path(), ec);
   const DialogFolder folder(proposed.parent_path());
-  QFileDialog dialog(this, QStringLiteral("Save log as..."), folder.Text(),
+  QFileDialog dialog(this, QStringLiteral("Save log as..."), folder.folderText(),
                      QStringLiteral("Log Files (*.log);;All files (*)"));
   dialog.setObjectName(names::kSaveDialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -388,7 +388,7 @@ void ErrorReportDialog::onSaveClicked() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // Appends to an existing file, never replaces it.
   const std::filesystem::path chosen = folder.fromDialog(dialog.selectedFiles().constFirst());
-  if (SaveReport(chosen, ToStdString(ReportAsText()), now)) return;
+  if (SaveReport(chosen, ToStdString(reportAsText()), now)) return;
   QMessageBox failed(QMessageBox::Critical, ToQString(ApplicationTitle(ExecutableFileName())),
                      QStringLiteral("The report could not be written to %1.").arg(ToQString(chosen.string())),
                      QMessageBox::Ok, this);
@@ -404,7 +404,7 @@ void ErrorReportDialog::onSendClicked() {
   // user sends it from there.
   QProcess mail;
   mail.start(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), subject, QStringLiteral("--body"),
-                                           ReportAsText(), ToQString(std::string(constants::SupportAddress))});
+                                           reportAsText(), ToQString(constants::SupportAddress)});
   if (!mail.waitForStarted(10'000)) throw std::runtime_error("The mail client could not be started");
   if (!mail.waitForFinished(60'000) || mail.exitStatus() != QProcess::NormalExit || mail.exitCode() != 0)
     throw std::runtime_error("The mail client refused the message");

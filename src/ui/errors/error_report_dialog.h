@@ -36,13 +36,13 @@ class ErrorReportDialog : public QDialog {
   // menu click, or a file dialog just closed) names the one that had it last.
   static void followFocus(bool follow);
 
-  bool DetailsVisible() const { return detailsVisible_; }
+  bool detailsVisible() const { return detailsVisible_; }
   void setDetailsVisible(bool visible);
-  QString ReportAsText() const;
+  QString reportAsText() const;
   void copyReportToClipboard();
 
   // Fills the notice and the header of the details for `error`.
-  void Fill(const ReportedError& error);
+  void fillReport(const ReportedError& error);
 
  signals:
   // The details are built and the log is written.

@@ -325,7 +325,7 @@ void MainWindow::createMenus() {
   difficultyGroup->setExclusive(true);
   for (int level = 0; level < kDifficultyCount; ++level) {
     const auto i = static_cast<std::size_t>(level);
-    QAction* item = MakeItem(difficultyMenu_, kDifficultyItemNames[i].data(), QString::fromUtf8(kDifficultyCaptions[i]));
+    QAction* item = MakeItem(difficultyMenu_, kDifficultyItemNames[i].data(), ToQString(kDifficultyCaptions[i]));
     item->setCheckable(true);
     item->setProperty("Tag", 0);
     difficultyGroup->addAction(item);
@@ -634,7 +634,7 @@ void MainWindow::onLanguageTriggered(QAction* item) {
     // The language in use stays, and the program goes on.
     keepPrevious();
     if (choice.loaded.file_missing) {
-      QMessageBox box(QMessageBox::Critical, ToQString(std::string(kMissingLanguageFileCaption)),
+      QMessageBox box(QMessageBox::Critical, ToQString(kMissingLanguageFileCaption),
                       ToQString(MissingLanguageFileText(choice.loaded.file_name)), QMessageBox::Ok, this);
       box.setObjectName(QStringLiteral("LanguageMissing"));
       box.exec();
@@ -885,11 +885,7 @@ void MainWindow::clearHintMark() {
 // ---------------------------------------------------------------- saved games
 
 std::vector<std::string> MainWindow::noteLines() const {
-  QStringList lines = notesEdit_->toPlainText().split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  std::vector<std::string> notes;
-  for (const QString& line : lines) notes.push_back(ToStdString(line));
-  return notes;
+  return SplitLines(ToStdString(notesEdit_->toPlainText()));
 }
 
 bool MainWindow::onSaveGameTriggered() {
@@ -905,7 +901,7 @@ bool MainWindow::onSaveGameTriggered() {
   // written, and the dialog comes again with it to be mended. Cancel writes
   // nothing: the game keeps its unsaved progress.
   for (;;) {
-    QFileDialog saveDialog(this, QString(), dialogFolder.Text(), QStringLiteral("(*.sav)"));
+    QFileDialog saveDialog(this, QString(), dialogFolder.folderText(), QStringLiteral("(*.sav)"));
     saveDialog.setObjectName(QStringLiteral("SD1"));
     saveDialog.setOption(QFileDialog::DontUseNativeDialog);
     saveDialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -944,7 +940,7 @@ void MainWindow::onLoadGameTriggered() {
     path = ToStdString(argument);
   } else {
     const DialogFolder folder(context_.programFolder / folders::Sav);
-    QFileDialog openDialog(this, QString(), folder.Text(), QStringLiteral("(*.sav)"));
+    QFileDialog openDialog(this, QString(), folder.folderText(), QStringLiteral("(*.sav)"));
     openDialog.setObjectName(QStringLiteral("OD1"));
     openDialog.setOption(QFileDialog::DontUseNativeDialog);
     openDialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -21,7 +21,7 @@ class SolutionWindow : public QWidget {
   // Fills the boxes from `board` and shows the window, translated on its first
   // showing: revealed cells greyed, the others read-only.
   void showBoard(const Board& board, const std::function<void(QWidget*)>& translate);
-  QLineEdit* Box(int code) const { return boxes_[static_cast<std::size_t>(CellIndex(code))]; }
+  QLineEdit* cellBox(int code) const { return boxes_[static_cast<std::size_t>(CellIndex(code))]; }
 
  signals:
   // The window was closed by its own close button.

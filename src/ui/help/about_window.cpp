@@ -53,7 +53,7 @@ AboutWindow::AboutWindow(std::function<void(QWidget*)> translate, QWidget* owner
   versionLabel_ = MakeLabel(panel, names::kVersionLabel, QString(), 152, 100);
   versionLabel_->setFixedWidth(130);
 
-  webLinkLabel_ = MakeLabel(panel, names::kWebLinkLabel, ToQString(std::string(constants::WebPageAddress)), 8, 169);
+  webLinkLabel_ = MakeLabel(panel, names::kWebLinkLabel, ToQString(constants::WebPageAddress), 8, 169);
   webLinkLabel_->setCursor(Qt::PointingHandCursor);
   webLinkLabel_->setStyleSheet(QStringLiteral("color: #0b4fa8; text-decoration: underline;"));
   webLinkLabel_->installEventFilter(this);

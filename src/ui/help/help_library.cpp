@@ -8,7 +8,7 @@ namespace pexo::ui {
 
 HelpLibrary::HelpLibrary(std::filesystem::path libraryFile) : file_(std::move(libraryFile)) {}
 
-bool HelpLibrary::Load() {
+bool HelpLibrary::load() {
   if (tried_) return functions_.Complete();
   tried_ = true;
   library_.setFileName(ToQString(file_.string()));
@@ -24,11 +24,11 @@ bool HelpLibrary::Load() {
 }
 
 void HelpLibrary::showTopic(int topic, Settings& settings, int languageIndex) {
-  if (!Load()) return;
+  if (!load()) return;
   RequestHelp(functions_, QCoreApplication::instance(), settings, languageIndex, topic);
 }
 
-void HelpLibrary::Release(Settings& settings) {
+void HelpLibrary::release(Settings& settings) {
   // A library never loaded has nothing to shut down; it is not loaded now.
   if (!tried_) return;
   ReleaseHelp(functions_, settings);

@@ -19,12 +19,12 @@ class HelpLibrary {
   // kept in `settings`. Nothing happens when the library is missing.
   void showTopic(int topic, Settings& settings, int languageIndex);
   // The end of the program: a started library is shut down.
-  void Release(Settings& settings);
+  void release(Settings& settings);
 
-  bool Loaded() const { return functions_.Complete(); }
+  bool loaded() const { return functions_.Complete(); }
 
  private:
-  bool Load();
+  bool load();
 
   std::filesystem::path file_;
   QLibrary library_;

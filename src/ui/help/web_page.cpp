@@ -8,6 +8,6 @@
 
 namespace pexo::ui {
 
-void OpenWebPage() { QDesktopServices::openUrl(QUrl(ToQString(std::string(constants::WebPageAddress)))); }
+void OpenWebPage() { QDesktopServices::openUrl(QUrl(ToQString(constants::WebPageAddress))); }
 
 }  // namespace pexo::ui

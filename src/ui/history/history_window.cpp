@@ -50,8 +50,8 @@ class BusyCursor {
 
 // The locale's comparison of two displayed texts without regard to case.
 int CompareDisplayed(std::string_view a, std::string_view b) {
-  return QString::localeAwareCompare(ToQString(std::string(a)).toCaseFolded(),
-                                     ToQString(std::string(b)).toCaseFolded());
+  return QString::localeAwareCompare(ToQString(a).toCaseFolded(),
+                                     ToQString(b).toCaseFolded());
 }
 
 // The system locale's long time format without its time zone. A duration
@@ -163,7 +163,7 @@ void HistoryWindow::createList() {
   recordList_->setGeometry(0, 41, kClientWidth, kClientHeight - 41);
   recordList_->setColumnCount(kHistoryColumnCount);
   QStringList captions;
-  for (const char* caption : kColumnCaptions) captions << QString::fromUtf8(caption);
+  for (const char* caption : kColumnCaptions) captions << ToQString(caption);
   recordList_->setHeaderLabels(captions);
   for (int column = 0; column < kHistoryColumnCount; ++column)
     recordList_->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
@@ -265,7 +265,7 @@ void HistoryWindow::showRows() {
 }
 
 QString HistoryWindow::text(int id, const char* fallback) const {
-  return texts_ ? ToQString(texts_(id)) : QString::fromUtf8(fallback);
+  return texts_ ? ToQString(texts_(id)) : ToQString(fallback);
 }
 
 }  // namespace pexo::ui

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/language/accelerators.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 namespace {
@@ -43,12 +44,12 @@ void Mark(QWidget* widget) {
     QString caption = item->text();
     if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
     items.push_back(item);
-    given.push_back(caption.toStdString());
+    given.push_back(ToStdString(caption));
   }
   const std::vector<std::string> marked = WithAccelerators(given);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const QString caption = QString::fromStdString(marked[i]);
-    items[i]->setProperty(kGivenCaption, QString::fromStdString(given[i]));
+    const QString caption = ToQString(marked[i]);
+    items[i]->setProperty(kGivenCaption, ToQString(given[i]));
     items[i]->setProperty(kMarkedCaption, caption);
     if (items[i]->text() != caption) items[i]->setText(caption);
   }

@@ -16,6 +16,7 @@
 
 #include "engine/language/language.h"
 #include "ui/language/menu_accelerators.h"
+#include "ui/app/qt_text.h"
 
 namespace pexo::ui {
 namespace {
@@ -62,7 +63,7 @@ class TranslationPass {
  public:
   explicit TranslationPass(const Language& language) : language_(language) {}
 
-  void Run(QWidget* window) {
+  void run(QWidget* window) {
     const QString title = Translate(window->windowTitle());
     if (!title.isEmpty()) window->setWindowTitle(title);
     collectEditLabels(window);
@@ -71,7 +72,7 @@ class TranslationPass {
 
  private:
   QString Translate(const QString& caption) const {
-    return QString::fromStdString(language_.TranslateCaption(caption.toStdString()));
+    return ToQString(language_.TranslateCaption(ToStdString(caption)));
   }
 
   void collectEditLabels(QObject* parent) {
@@ -150,7 +151,7 @@ class TranslationPass {
 bool TranslateWindow(QWidget* window, const Language& language) {
   if (!window) return false;
   const MenuChangeBatch menus;
-  TranslationPass(language).Run(window);
+  TranslationPass(language).run(window);
   return true;
 }
 

@@ -41,7 +41,7 @@ SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::functio
 
 SettingsDialog::~SettingsDialog() {
   try {
-    Save();
+    saveSettings();
   } catch (const InOutError&) {
     // The file is replaced through a temporary one, so the old settings
     // stay whole; a destructor has nobody to report to.
@@ -162,7 +162,7 @@ bool SettingsDialog::strictCheck() const { return strictCheckBox_->isChecked(); 
 bool SettingsDialog::digitHighlight() const { return digitHighlightBox_->isChecked(); }
 bool SettingsDialog::marksFollowEntries() const { return marksFollowEntriesBox_->isChecked(); }
 
-void SettingsDialog::Save() {
+void SettingsDialog::saveSettings() {
   Settings saved = settings_;
   saved.uniqueSquares = uniqueSquares();
   saved.checkUpdates = checkUpdates();

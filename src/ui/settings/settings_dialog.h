@@ -53,7 +53,7 @@ class SettingsDialog : public QDialog {
 
   // Writes the settings file now with the controls' values. Throws
   // InOutError when it cannot be written.
-  void Save();
+  void saveSettings();
 
  signals:
   // The help item (F1): the help library shows this topic.

@@ -122,7 +122,7 @@ void NewVersionWindow::addNotesLine(const QString& line) {
   changeNotes_->append(line);
 }
 
-std::vector<update::CheckListItem> NewVersionWindow::Items() const {
+std::vector<update::CheckListItem> NewVersionWindow::checkList() const {
   std::vector<update::CheckListItem> items;
   for (int i = 0; i < fileList_->count(); ++i) {
     const QListWidgetItem* item = fileList_->item(i);

@@ -36,7 +36,7 @@ class NewVersionWindow : public QDialog {
   void setNotesRtf(const std::string& rtf);
   void addNotesLine(const QString& line);
   // The check list as the user left it.
-  std::vector<update::CheckListItem> Items() const;
+  std::vector<update::CheckListItem> checkList() const;
   int itemCount() const;
 
   // The handlers, callable by name from tests as the player's actions.

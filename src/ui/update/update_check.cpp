@@ -173,7 +173,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
   if (splash_) splash_->hide();
   if (!nv.isVisible()) nv.exec();
   std::filesystem::remove(list, ec);
-  const std::vector<std::string> chosen = update::ApplyChoice(nv.Items(), settings_.refusedUpdates);
+  const std::vector<std::string> chosen = update::ApplyChoice(nv.checkList(), settings_.refusedUpdates);
   if (chosen.empty()) return;
   update::WriteUpdateList(list, chosen);
   QApplication::restoreOverrideCursor();
@@ -186,7 +186,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
     std::filesystem::remove(list, ec);
     return;
   }
-  if (!FetchUpdater(check.signedFiles)) {
+  if (!fetchUpdater(check.signedFiles)) {
     // No update can follow: the program stays open.
     std::filesystem::remove(list, ec);
     return;
@@ -215,7 +215,7 @@ void UpdateCheck::showNotSigned() {
   box.exec();
 }
 
-bool UpdateCheck::FetchUpdater(const update::FileHashes& signedFiles) {
+bool UpdateCheck::fetchUpdater(const update::FileHashes& signedFiles) {
   const auto texts = [this](int id) { return context_.texts ? context_.texts(id) : std::string(); };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   lockMain(true);

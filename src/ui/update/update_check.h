@@ -57,7 +57,7 @@ class UpdateCheck : public QObject {
   update::UpdateView makeView();
   // Fetches the updater, which must be the one `signedFiles` lists; false
   // (after saying why) when it cannot run.
-  bool FetchUpdater(const update::FileHashes& signedFiles);
+  bool fetchUpdater(const update::FileHashes& signedFiles);
   // The update does not carry the publisher's signature.
   void showNotSigned();
   void finish();
