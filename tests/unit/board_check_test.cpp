@@ -39,7 +39,8 @@ TEST(BoardCheck, FindsRepeatsAndLineSumsAsData) {
   const Board board = OneWrongCell();
   const RepeatFindings repeats = FindRepeats(board);
   EXPECT_TRUE(repeats.full);
-  EXPECT_EQ(Flat(repeats.findings), (std::vector<Seen>{{Kind::RowRepeat, 1, 2, 2, 0}, {Kind::ColumnRepeat, 1, 2, 2, 0}}));
+  EXPECT_EQ(Flat(repeats.findings),
+            (std::vector<Seen>{{Kind::RowRepeat, 1, 2, 2, 0}, {Kind::ColumnRepeat, 1, 2, 2, 0}}));
   EXPECT_EQ(Flat(FindLineSumMisses(board)),
             (std::vector<Seen>{{Kind::RowSum, 1, 0, 16, 15}, {Kind::ColumnSum, 1, 0, 16, 15}}));
 

@@ -164,7 +164,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
     Fail("Cannot replace", path);
   }
   // Make the rename itself durable.
-  FileDescriptor dir(::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(
+      ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.Get());
 }
 

@@ -12,6 +12,8 @@ namespace pexo {
 // Per cell, row by row: bit d set = digit d (1..9) is marked.
 using MarkGrid = std::array<std::uint16_t, kCellCount>;
 
-inline constexpr bool HasMark(std::uint16_t marks, int digit) { return digit >= 1 && digit <= 9 && (marks >> digit) & 1U; }
+inline constexpr bool HasMark(std::uint16_t marks, int digit) {
+  return digit >= 1 && digit <= 9 && (marks >> digit) & 1U;
+}
 
 }  // namespace pexo

@@ -19,7 +19,8 @@ constexpr std::size_t kAidSlotSize = kAidSlotLength + 1;
 
 static_assert(off::AidLines + kAidSlotCount * kAidSlotSize == off::ErrorListText);
 static_assert(off::TailFiller + off::FillerSize + 7 == kGameStateSize);
-static_assert(off::Assistance == off::TailFiller + off::FillerSize && off::Assistance + kAssistanceSize <= kGameStateSize);
+static_assert(off::Assistance == off::TailFiller + off::FillerSize &&
+              off::Assistance + kAssistanceSize <= kGameStateSize);
 static_assert(kNoticeOffsets[2] + 52 <= off::FillerSize);
 static_assert(kNoticeOffsets[5] + 52 <= off::TailFiller + off::FillerSize);
 
@@ -55,7 +56,8 @@ void GameState::PrepareSave(const SaveContent& content, DateTime now) {
 }
 
 void GameState::WriteNotice() {
-  for (std::size_t at : kNoticeOffsets) std::copy(constants::NoticeText.begin(), constants::NoticeText.end(), data_.begin() + at);
+  for (std::size_t at : kNoticeOffsets)
+    std::copy(constants::NoticeText.begin(), constants::NoticeText.end(), data_.begin() + at);
 }
 
 bool GameState::HasNotice() const {
@@ -66,7 +68,9 @@ bool GameState::HasNotice() const {
 }
 
 std::string GameState::PlayerName() const { return ReadShortString(data_, off::PlayerName, kSavedNameCapacity); }
-void GameState::SetPlayerName(std::string_view name) { WriteShortString(data_, off::PlayerName, kSavedNameCapacity, name); }
+void GameState::SetPlayerName(std::string_view name) {
+  WriteShortString(data_, off::PlayerName, kSavedNameCapacity, name);
+}
 
 DateTime GameState::StartTime() const { return ReadLE<double>(data_, off::StartTime); }
 void GameState::SetStartTime(DateTime value) { WriteLE<double>(data_, off::StartTime, value); }

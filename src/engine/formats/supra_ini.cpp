@@ -12,8 +12,9 @@
 namespace pexo {
 namespace {
 
-
-bool EntryLess(const TSupraINI::Entry& a, const TSupraINI::Entry& b) { return CompareTextIgnoringCase(a.text, b.text) < 0; }
+bool EntryLess(const TSupraINI::Entry& a, const TSupraINI::Entry& b) {
+  return CompareTextIgnoringCase(a.text, b.text) < 0;
+}
 
 TSupraINI::Entry MakeEntry(std::string_view section, std::string_view key, std::string_view value) {
   TSupraINI::Entry e{std::string(section), std::string(key), std::string(value), {}};
@@ -66,8 +67,9 @@ std::vector<TSupraINI::Entry>::const_iterator TSupraINI::FindEntry(std::string_v
   // Every entry that begins with "section,key," lies in the run of entries
   // that begin with it without regard to case; the first exact one counts.
   const std::string prefix = std::string(section) + "," + std::string(key) + ",";
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                             [](const Entry& e, const std::string& p) { return CompareTextIgnoringCase(e.text, p) < 0; });
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix, [](const Entry& e, const std::string& p) {
+    return CompareTextIgnoringCase(e.text, p) < 0;
+  });
   for (; it != entries_.end() && StartsWithIgnoringCase(it->text, prefix); ++it)
     if (it->section == section && it->key == key) return it;
   return entries_.end();

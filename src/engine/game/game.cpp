@@ -395,7 +395,8 @@ std::array<bool, kCellCount> Game::SameDigitCells(int code) const {
   const std::string& digit = Cell(code).text;
   long long v = 0;
   if (!ParseInt(digit, v) || v <= 0) return same;
-  for (int i = 0; i < kCellCount; ++i) same[static_cast<std::size_t>(i)] = cells_[static_cast<std::size_t>(i)].text == digit;
+  for (int i = 0; i < kCellCount; ++i)
+    same[static_cast<std::size_t>(i)] = cells_[static_cast<std::size_t>(i)].text == digit;
   return same;
 }
 

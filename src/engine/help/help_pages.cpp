@@ -271,8 +271,9 @@ HelpBook LoadHelpBook(const std::filesystem::path& path) {
 
 HelpLibraryPages::HelpLibraryPages(const std::filesystem::path& program_folder, int language_index)
     : own_(LoadHelpBook(HelpFilePath(program_folder, language_index))),
-      fallback_(language_index == kHelpFallbackLanguage ? HelpBook{}
-                                                        : LoadHelpBook(HelpFilePath(program_folder, kHelpFallbackLanguage))) {}
+      fallback_(language_index == kHelpFallbackLanguage
+                    ? HelpBook{}
+                    : LoadHelpBook(HelpFilePath(program_folder, kHelpFallbackLanguage))) {}
 
 const HelpPage* HelpLibraryPages::Find(int topic) const {
   const HelpPage* page = own_.Find(topic);

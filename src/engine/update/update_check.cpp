@@ -197,8 +197,8 @@ UpdaterFetch FetchUpdater(const UpdateSource& source, const FileHashes& signedFi
 std::string UpdaterFetchMessage(const UpdaterFetch& fetch, const Texts& texts) {
   const std::string name(kUpdaterEntry);
   if (fetch.result == UpdaterFetch::Result::Incomplete)
-    return Replace(texts(text_id::update::NotComplete), "#1", name) + "\r" + texts(text_id::update::ReceivedAnnounced) + " " +
-           std::to_string(fetch.received) + " B / " + std::to_string(fetch.announced) + " B.\r" +
+    return Replace(texts(text_id::update::NotComplete), "#1", name) + "\r" + texts(text_id::update::ReceivedAnnounced) +
+           " " + std::to_string(fetch.received) + " B / " + std::to_string(fetch.announced) + " B.\r" +
            texts(text_id::update::TryLater);
   return Replace(texts(text_id::update::NotFetched), "#1", name) + "\r" + texts(text_id::update::CannotFinish);
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     if (Program* program = start.program()) program->keepRecoveryCopy();
   };
   endOnSignal.setKeepBeforeEnd(keepGame);
-  InstallExceptionHandler({folder, ExecutablePath(), [&start](int id) { return start.languageText(id); }, &clock, keepGame});
+  InstallExceptionHandler(
+      {folder, ExecutablePath(), [&start](int id) { return start.languageText(id); }, &clock, keepGame});
   int exitCode = 0;
   if (const std::optional<int> early = start.runStart())
     exitCode = *early;

@@ -63,7 +63,8 @@ inline constexpr char kProgramMenu[] = "Program71";  // Program (text 7)
 inline constexpr char kAboutAction[] = "Oprograme81";  // About (text 8)
 inline constexpr char kSettingsAction[] = "nastavenia101";  // Settings (text 10)
 inline constexpr char kGameTypeManagerAction[] = "Manazertypovhier1";  // Game type manager (text 72)
-inline constexpr char kCheckForUpdatesAction[] = "Kontrolaaktualnostiverzieprogramu811";  // Check for a new version (text 81)
+inline constexpr char kCheckForUpdatesAction[] =
+    "Kontrolaaktualnostiverzieprogramu811";  // Check for a new version (text 81)
 inline constexpr char kLanguageMenu[] = "Jazyk";  // Language (text 11); items made at run time, Tag 1000+index
 inline constexpr char kHelpMenu[] = "Pomoc131";  // Help (text 14)
 inline constexpr char kProgramHelpAction[] = "Pomockprogramu791";  // Program help (text 79)
@@ -94,11 +95,14 @@ inline constexpr char kLanguageMissingMessage[] = "LanguageMissing";  // languag
 inline constexpr char kLanguageDamagedMessage[] = "LanguageDamaged";  // language file damaged (text 218)
 inline constexpr char kLanguageWarningMessage[] = "LanguageWarning";  // language signature mismatch (texts 157/158)
 inline constexpr char kLanguageQuestion[] = "LanguageQuestion";  // close the program now? (texts 159/160)
-inline constexpr char kLanguageFallbackMessage[] = "LanguageFallback";  // Program: settings' language unusable (text 217)
+inline constexpr char kLanguageFallbackMessage[] =
+    "LanguageFallback";  // Program: settings' language unusable (text 217)
 inline constexpr char kUpdateOutcomeMessage[] = "UpdateOutcome";  // Program: what the updater did (texts 224-229)
-inline constexpr char kUnwritableFoldersMessage[] = "UnwritableFolders";  // StartUp: data folders not writable (text 214)
+inline constexpr char kUnwritableFoldersMessage[] =
+    "UnwritableFolders";  // StartUp: data folders not writable (text 214)
 inline constexpr char kStartErrorMessage[] = "StartError";  // StartUp: already running / INIT error
-inline constexpr char kUpdateCheckResultMessage[] = "UpdateCheckResult";  // UpdateCheck from the menu: nothing new / no server (233/234)
+inline constexpr char kUpdateCheckResultMessage[] =
+    "UpdateCheckResult";  // UpdateCheck from the menu: nothing new / no server (233/234)
 inline constexpr char kUpdateNotSignedMessage[] = "UpdateNotSigned";  // UpdateCheck: signature refused (text 223)
 }  // namespace main_dialogs
 

@@ -179,8 +179,8 @@ void Program::afterShow() {
   // What the updater did, said once.
   if (const std::optional<update::UpdateOutcome> outcome = update::TakeUpdateOutcome(folder_)) {
     QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
-                    ToQString(languageText(text_id::update::QuestionCaption)), ToQString(languageText(update::UpdateOutcomeText(*outcome))),
-                    QMessageBox::Ok, main_.get());
+                    ToQString(languageText(text_id::update::QuestionCaption)),
+                    ToQString(languageText(update::UpdateOutcomeText(*outcome))), QMessageBox::Ok, main_.get());
     box.setObjectName(QStringLiteral("UpdateOutcome"));
     box.exec();
   }

@@ -115,7 +115,8 @@ std::optional<int> StartUp::runStart() {
   if (const auto unwritable = UnwritableDataFolders(folder_); !unwritable.empty()) {
     QStringList names;
     for (const auto& folder : unwritable) names << ToQString(folder.string());
-    const QString text = ToQString(FillPlaceholders(languageText(text_id::UnwritableFolders), {ToStdString(names.join(", "))}));
+    const QString text =
+        ToQString(FillPlaceholders(languageText(text_id::UnwritableFolders), {ToStdString(names.join(", "))}));
     const QString caption = ToQString(languageText(text_id::GameTypeUnreadableCaption));
     QTimer::singleShot(0, &program_->mainWindow(), Guarded([this, text, caption] {
       QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, &program_->mainWindow());

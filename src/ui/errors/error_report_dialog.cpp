@@ -318,7 +318,8 @@ void ErrorReportDialog::setDetailsVisible(bool visible) {
 
 void ErrorReportDialog::placeControls() {
   const int right = width() - kDesignWidth;
-  for (QPushButton* button : {okButton_, sendButton_, saveButton_, detailsButton_}) button->move(403 + right, button->y());
+  for (QPushButton* button : {okButton_, sendButton_, saveButton_, detailsButton_})
+    button->move(403 + right, button->y());
   noticeBox_->resize(332 + right, noticeBox_->height());
   detailsLine_->resize(473 + right, detailsLine_->height());
   if (detailsVisible_)

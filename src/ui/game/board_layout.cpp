@@ -52,7 +52,8 @@ GridLayout MakeSolutionGridLayout() {
     layout.horizontals[At(i - 1)] = QRect(11, 13 + i * 47 - (i > 2 ? 1 : 0), 271, 1);
   }
   for (int r = 0; r < kBoardSize; ++r)
-    for (int c = 0; c < kBoardSize; ++c) layout.cells[At(r * kBoardSize + c)] = QRect(cellX[At(c)], cellY[At(r)], 49, 41);
+    for (int c = 0; c < kBoardSize; ++c)
+      layout.cells[At(r * kBoardSize + c)] = QRect(cellX[At(c)], cellY[At(r)], 49, 41);
   return layout;
 }
 

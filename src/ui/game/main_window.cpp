@@ -203,7 +203,8 @@ void MainWindow::createBoard() {
     sumLabels_[label->objectName()] = label;
   };
   for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
-  for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label}) addSumLabel(diagonal, DiagonalLabelRect(diagonal));
+  for (std::string_view diagonal : {kDiagonal1Label, kDiagonal2Label})
+    addSumLabel(diagonal, DiagonalLabelRect(diagonal));
 
   progressLabel_ = MakeLabel(page, names::kProgressLabel, QStringLiteral("0.00 %"), 16, 358, PixelFont(16, false));
   progressLabel_->setFixedWidth(200);
@@ -260,7 +261,8 @@ void MainWindow::createRightSide() {
   aidList_->setLineWrapMode(QPlainTextEdit::NoWrap);
   aidList_->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
 
-  aidsTitleLabel_ = MakeLabel(client, names::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, PixelFont(13, true));
+  aidsTitleLabel_ =
+      MakeLabel(client, names::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, PixelFont(13, true));
   rightAligned(aidsTitleLabel_, 87);
   MakeLabel(client, names::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, PixelFont(13, true));
 
@@ -272,7 +274,8 @@ void MainWindow::createRightSide() {
   notesEdit_->setGeometry(368, 170, 412, 132);
 
   MakeLabel(client, names::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"), 369, 303, PixelFont(13, true));
-  auto* errorCountCaption = MakeLabel(client, names::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, PixelFont(13, true));
+  auto* errorCountCaption =
+      MakeLabel(client, names::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, PixelFont(13, true));
   rightAligned(errorCountCaption, 133);
   errorCountLabel_ = MakeLabel(client, names::kErrorCountLabel, QStringLiteral("0"), 728, 303, PixelFont(13, true));
   rightAligned(errorCountLabel_, 52);

@@ -61,7 +61,8 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   versionNumberLabel_ = new QLabel(this);
   versionNumberLabel_->setObjectName(names::kVersionNumberLabel);
   versionNumberLabel_->setGeometry(112, 411, 153, versionNumberLabel_->sizeHint().height());
-  minimalVersionCaption_ = MakeLabel(this, names::kMinimalVersionCaption, QStringLiteral("Minimálna nutná verzia:~107"), 296, 411);
+  minimalVersionCaption_ =
+      MakeLabel(this, names::kMinimalVersionCaption, QStringLiteral("Minimálna nutná verzia:~107"), 296, 411);
   minimalVersionCaption_->hide();
   minimalVersionLabel_ = new QLabel(this);
   minimalVersionLabel_->setObjectName(names::kMinimalVersionLabel);

@@ -137,10 +137,11 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
     if (fromMenu) {
       // The player asked: the answer stays until it is read.
       if (splash_) splash_->hide();
-      QMessageBox box(check.updatesFound ? QMessageBox::Warning : QMessageBox::Information,
-                      ToQString(texts(text_id::update::QuestionCaption)),
-                      ToQString(texts(check.updatesFound ? text_id::update::ServerUnreachable : text_id::update::NothingNew)),
-                      QMessageBox::Ok, &main_);
+      QMessageBox box(
+          check.updatesFound ? QMessageBox::Warning : QMessageBox::Information,
+          ToQString(texts(text_id::update::QuestionCaption)),
+          ToQString(texts(check.updatesFound ? text_id::update::ServerUnreachable : text_id::update::NothingNew)),
+          QMessageBox::Ok, &main_);
       box.setObjectName(QStringLiteral("UpdateCheckResult"));
       box.exec();
     }
@@ -232,7 +233,8 @@ bool UpdateCheck::fetchUpdater(const update::FileHashes& signedFiles) {
   if (fetch.result == update::UpdaterFetch::Result::Missing ||
       fetch.result == update::UpdaterFetch::Result::Incomplete) {
     QMessageBox(QMessageBox::Critical, ToQString(texts(text_id::update::Caption)),
-                ToQString(update::UpdaterFetchMessage(fetch, texts)), QMessageBox::Ok, splash_ ? static_cast<QWidget*>(splash_.data()) : &main_)
+                ToQString(update::UpdaterFetchMessage(fetch, texts)), QMessageBox::Ok,
+                splash_ ? static_cast<QWidget*>(splash_.data()) : &main_)
         .exec();
     return false;
   }
