@@ -54,7 +54,7 @@ class HistoryWindowTest : public QObject {
   void filtersByTypeLongestFirst();
   void sortsByTheClickedColumn_data();
   void sortsByTheClickedColumn();
-  void keepsThePreviousListWhenOpenedAgain();
+  void listsTheChosenTypeWhenOpened();
   void emptyOrMissingFileShowsNothing_data();
   void emptyOrMissingFileShowsNothing();
   void readErrorRestoresTheButton();
@@ -172,14 +172,22 @@ void HistoryWindowTest::sortsByTheClickedColumn() {
   QCOMPARE(Column(1), players);
 }
 
-void HistoryWindowTest::keepsThePreviousListWhenOpenedAgain() {
+void HistoryWindowTest::listsTheChosenTypeWhenOpened() {
   WriteHistory();
-  ShowAndFilter();
-  form_->hide();
-  pexo::AppendHistoryRecord(pexo::HistoryFilePath(dir_->path().toStdString()), Record("Klasik", "Zoe", 30, 0, 4));
+  // Without a game being played, the last record's type is listed at once.
   form_->show();
+  QCOMPARE(Control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Klasik"));
   QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
-  form_->onFilterClicked();
+  form_->hide();
+  // Opened again, it reads the file anew and lists the type being played.
+  pexo::AppendHistoryRecord(pexo::HistoryFilePath(dir_->path().toStdString()), Record("Klasik", "Zoe", 30, 0, 4));
+  form_->setCurrentGameName("DIAGONALY");
+  form_->show();
+  QCOMPARE(Control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Diagonaly"));
+  QCOMPARE(Column(1), QStringList{QStringLiteral("Ema")});
+  form_->hide();
+  form_->setCurrentGameName("Klasik");
+  form_->show();
   QCOMPARE(Column(1), (QStringList{"Zoe", "adam", "Jana", "Peter"}));
 }
 

@@ -131,10 +131,17 @@ class MainWindowTest : public QObject {
     w.onClockTick();
     QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
 
-    QPoint placed;
+    // The pause hides the whole board: every cell and the outer walls.
+    bool covered = false;
     QTimer::singleShot(0, [&] {
       PauseWindow* pause = w.pauseWindow();
-      placed = pause->pos() - w.frameGeometry().topLeft();
+      auto inside = [&](const QWidget* part) {
+        return pause->geometry().contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+      };
+      covered = inside(w.findChild<QWidget*>("Shape1")) && inside(w.findChild<QWidget*>("Shape28")) &&
+                inside(w.findChild<QWidget*>("Shape87"));
+      for (int i = 0; i < kCellCount; ++i)
+        covered = covered && inside(w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(CodeOfIndex(i))));
       clock_.AdvanceMs(60'000);
       pause->onPauseTick();
       QCOMPARE(pause->findChild<QLabel*>("Label1")->text(), QStringLiteral("0:01:00"));
@@ -142,7 +149,7 @@ class MainWindowTest : public QObject {
       pause->findChild<QPushButton*>("Button1")->click();
     });
     w.findChild<QPushButton*>("Button3")->click();
-    QCOMPARE(placed, QPoint(58, 105));
+    QVERIFY(covered);
     w.onClockTick();
     QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0:00:12"));
     QVERIFY(w.findChild<QPushButton*>("Button3")->isEnabled());
@@ -365,6 +372,46 @@ class MainWindowTest : public QObject {
     QCOMPARE(wins_.size(), std::size_t{1});
     QVERIFY(!w.game().GameRunning());
     QVERIFY(!w.game().CanUndo());
+  }
+
+  void focusedCellStandsOutAndComesBackAfterAPause() {
+    MainWindow& w = *window_;
+    DealAndStart();
+    auto cell = [&w](int code) { return w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code)); };
+    auto background = [](const QWidget* box) { return box->palette().color(QPalette::Active, QPalette::Base); };
+    const int first = w.game().FirstEmptyCell();
+    QTRY_COMPARE(QApplication::focusWidget(), cell(first));
+    const int other = w.game().FocusTarget(first, CellStep::Last);
+    QVERIFY(other != first);
+    QVERIFY(background(cell(first)) != background(cell(other)));
+    QTest::keyClick(cell(first), Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), cell(other));
+    const QColor focused = background(cell(other));
+    QVERIFY(background(cell(first)) != focused);
+
+    // The pause is ended with OK; typing goes on in the cell it left.
+    QTimer::singleShot(0, [&w] { w.pauseWindow()->findChild<QPushButton*>("Button1")->click(); });
+    w.findChild<QPushButton*>("Button3")->click();
+    w.activateWindow();  // as the window manager does when the pause window goes
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), cell(other));
+    QCOMPARE(background(cell(other)), focused);
+
+    // Esc closes the solution window, and the menu item is unchecked.
+    clock_.AdvanceMs(31'000);
+    w.onClockTick();
+    emit w.findChild<QMenu*>("Subor11")->aboutToShow();
+    w.findChild<QAction*>("Ukazriesenie261")->trigger();
+    SolutionWindow* solution = w.solutionWindow();
+    QVERIFY(solution->isVisible());
+    solution->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(solution));
+    QLineEdit* box = solution->cellBox(other);
+    box->setFocus();
+    QTRY_COMPARE(background(box), focused);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!solution->isVisible());
+    QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isChecked());
   }
 
   void digitHighlightFollowsTheFocusedCell() {

@@ -440,11 +440,14 @@ TEST(MenuAccelerators, EachItemTakesAFreeCharacterOfItsOwn) {
   const Case cases[] = {
       // Word starts first, compared without case, then any free letter.
       {{"Nová hra", "Uložiť hru", "Načítať hru", "Nápoveda", "Koniec programu"},
-       {"&Nová hra", "&Uložiť hru", "Načítať &hru", "N&ápoveda", "&Koniec programu"}},
+       {"&Nová hra", "&Uložiť hru", "Načítať &hru", "Ná&poveda", "&Koniec programu"}},
+      // Accents do not make a key of their own, and plain letters come first.
+      {{"Typ hry", "Ťahy", "Tlač"}, {"&Typ hry", "Ť&ahy", "T&lač"}},
+      {{"Áno", "Abc", "Ábc"}, {"Á&no", "&Abc", "Á&bc"}},
       // Letters of any script fold; a caption that carries a mark keeps it
       // and its letter is taken before the others choose.
       {{"Файл", "Фон", "&Ігри"}, {"&Файл", "Ф&он", "&Ігри"}},
-      {{"čas", "Čas", "ČAS!"}, {"&čas", "Č&as", "ČA&S!"}},
+      {{"čas", "Čas", "ČAS!"}, {"č&as", "Ča&s", "&ČAS!"}},
       // Digits count; "&&" is a shown "&", never a mark; nothing free, no mark.
       {{"0 - Slovenčina", "2 - English"}, {"&0 - Slovenčina", "&2 - English"}},
       {{"A&&B", "a", "B & C", "!?"}, {"&A&&B", "a", "&B & C", "!?"}},

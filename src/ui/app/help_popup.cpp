@@ -4,13 +4,15 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "ui/app/object_names.h"
+
 namespace pexo::ui {
 
 QAction* AddHelpPopup(QWidget* window) {
   auto* popup = new QMenu(window);
-  popup->setObjectName(QStringLiteral("PopupMenu1"));
+  popup->setObjectName(object_name::every_window::kHelpPopupMenu);
   QAction* help = popup->addAction(QStringLiteral("Pomoc~162"));
-  help->setObjectName(QStringLiteral("Pomoc1621"));
+  help->setObjectName(object_name::every_window::kHelpPopupAction);
   help->setShortcut(QKeySequence(Qt::Key_F1));
   // Added to the window as well, so F1 works whichever control has the focus.
   window->addAction(help);

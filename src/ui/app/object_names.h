@@ -9,6 +9,12 @@
 
 namespace pexo::ui::object_name {
 
+// Every window: the context menu with its one item, Help (text 162, F1).
+namespace every_window {
+inline constexpr char kHelpPopupMenu[] = "PopupMenu1";
+inline constexpr char kHelpPopupAction[] = "Pomoc1621";
+}  // namespace every_window
+
 // MainWindow
 namespace main_window {
 inline constexpr char kMainWindow[] = "Form_main";  // the window itself; title text 0 (+ game type)
@@ -71,8 +77,6 @@ inline constexpr char kProgramHelpAction[] = "Pomockprogramu791";  // Program he
 inline constexpr char kWebPageAction[] = "WWWstrankaprogramu801";  // Web page (text 80)
 inline constexpr char kHiddenMenu[] = "N2";  // hidden menu
 inline constexpr char kHiddenAction[] = "N3";  // item of the hidden menu
-inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu (AddHelpPopup)
-inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162)
 inline constexpr char kClockTimer[] = "Timer1";  // game clock
 inline constexpr char kBlinkTimer[] = "Timer2";  // clock blink
 inline constexpr char kCheckTimer[] = "Timer3";  // board check, win
@@ -124,8 +128,6 @@ inline constexpr char kAscendingButton[] = "RadioButton1";  // A..Z
 inline constexpr char kDescendingButton[] = "RadioButton2";  // Z..A (checked)
 inline constexpr char kSortHintLabel[] = "Label3";  // how to sort (text 144)
 inline constexpr char kRecordList[] = "ListView1";  // solved puzzles; headers texts 133-137, 219
-inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
-inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 7
 }  // namespace history_window
 
 // SettingsDialog
@@ -141,8 +143,6 @@ inline constexpr char kSingleSolutionBox[] = "CheckBox3";  // only single-soluti
 inline constexpr char kStrictCheckBox[] = "CheckBox4";  // strict check of every shown sum (text 198)
 inline constexpr char kDigitHighlightBox[] = "CheckBox5";  // highlight the same digits (text 210)
 inline constexpr char kMarksFollowEntriesBox[] = "CheckBox6";  // digit clears pencil marks in row/column (text 213)
-inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
-inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 3
 }  // namespace settings_dialog
 
 // ErrorReportDialog
@@ -174,8 +174,6 @@ inline constexpr char kMinimalVersionCaption[] = "Label2";  // "Minimal required
 inline constexpr char kMinimalVersionLabel[] = "Label8";  // minimal version
 inline constexpr char kOkButton[] = "SpeedButton1";  // OK, enabled after 5 s
 inline constexpr char kUnlockTimer[] = "Timer1";  // unlocks OK, Esc and the close box
-inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
-inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 4
 }  // namespace new_version_window
 
 // AboutWindow
@@ -189,8 +187,6 @@ inline constexpr char kVersionCaption[] = "Label8";  // "Version:" (text 13)
 inline constexpr char kVersionLabel[] = "Version";  // program version
 inline constexpr char kWebLinkLabel[] = "Label1";  // web page address; click opens it
 inline constexpr char kOkButton[] = "OKButton";  // OK
-inline constexpr char kHelpPopupMenu[] = "PopupMenu1";  // context menu
-inline constexpr char kHelpPopupAction[] = "Pomoc1621";  // Help, F1 (text 162) -> topic 6
 }  // namespace about_window
 
 // PauseWindow

@@ -19,6 +19,7 @@
 #include "ui/update/update_check.h"
 #include "ui/help/about_window.h"
 #include "ui/help/help_library.h"
+#include "ui/app/object_names.h"
 
 namespace pexo::ui {
 
@@ -79,7 +80,10 @@ void Program::connectWindows() {
   QObject::connect(main, &MainWindow::closing, main, Guarded([this] { help_->release(settings_->settings()); }));
   QObject::connect(main, &MainWindow::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
   QObject::connect(main, &MainWindow::settingsRequested, main, Guarded([this] { settings_->exec(); }));
-  QObject::connect(main, &MainWindow::historyRequested, main, Guarded([this] { historyWindow().exec(); }));
+  QObject::connect(main, &MainWindow::historyRequested, main, Guarded([this] {
+    historyWindow().setCurrentGameName(main_->game().GameType().name);
+    historyWindow().exec();
+  }));
   QObject::connect(main, &MainWindow::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
@@ -173,7 +177,7 @@ void Program::afterShow() {
         {languageStart_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
     QMessageBox box(QMessageBox::Warning, ToQString(languageText(text_id::GameTypeUnreadableCaption)), ToQString(notice),
                     QMessageBox::Ok, main_.get());
-    box.setObjectName(QStringLiteral("LanguageFallback"));
+    box.setObjectName(object_name::main_dialogs::kLanguageFallbackMessage);
     box.exec();
   }
   // What the updater did, said once.
@@ -181,7 +185,7 @@ void Program::afterShow() {
     QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
                     ToQString(languageText(text_id::update::QuestionCaption)),
                     ToQString(languageText(update::UpdateOutcomeText(*outcome))), QMessageBox::Ok, main_.get());
-    box.setObjectName(QStringLiteral("UpdateOutcome"));
+    box.setObjectName(object_name::main_dialogs::kUpdateOutcomeMessage);
     box.exec();
   }
   main_->offerRecoveryCopy();

@@ -18,6 +18,7 @@
 #include "engine/language/language.h"
 #include "ui/app/splash_window.h"
 #include "ui/app/handler_guard.h"
+#include "ui/app/object_names.h"
 
 namespace pexo::ui {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 // A message box without an owner window, as the start shows its failures.
 void StartError(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
-  box.setObjectName(QStringLiteral("StartError"));
+  box.setObjectName(object_name::main_dialogs::kStartErrorMessage);
   box.exec();
 }
 
@@ -120,7 +121,7 @@ std::optional<int> StartUp::runStart() {
     const QString caption = ToQString(languageText(text_id::GameTypeUnreadableCaption));
     QTimer::singleShot(0, &program_->mainWindow(), Guarded([this, text, caption] {
       QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, &program_->mainWindow());
-      box.setObjectName(QStringLiteral("UnwritableFolders"));
+      box.setObjectName(object_name::main_dialogs::kUnwritableFoldersMessage);
       box.exec();
     }));
   }

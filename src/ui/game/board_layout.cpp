@@ -127,4 +127,10 @@ CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString&
   return grid;
 }
 
+QPalette WithFocusBackground(QPalette palette) {
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::Base, QColor(0xff, 0xf0, 0xa8));
+  return palette;
+}
+
 }  // namespace pexo::ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <array>
@@ -49,5 +50,9 @@ struct CellGrid {
 // take one digit, in `fontPixels`, disabled boxes showing `disabledColor`.
 CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString& prefix, int fontPixels,
                        const QColor& disabledColor, bool nameLines);
+
+// A cell's colours with the background of the cell that has the keyboard
+// focus, on both boards, so that the player sees at a glance where typing goes.
+QPalette WithFocusBackground(QPalette palette);
 
 }  // namespace pexo::ui

@@ -158,6 +158,8 @@ void MainWindow::createBoard() {
   highlightedCell_ = plainCell_;
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     highlightedCell_.setColor(group, QPalette::Text, QColor(0x15, 0x60, 0xbd));
+  focusedCell_ = WithFocusBackground(plainCell_);
+  focusedHighlightedCell_ = WithFocusBackground(highlightedCell_);
   for (int i = 0; i < kCellCount; ++i) {
     const int code = CodeOfIndex(i);
     QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
@@ -639,13 +641,13 @@ void MainWindow::onLanguageTriggered(QAction* item) {
     if (choice.loaded.file_missing) {
       QMessageBox box(QMessageBox::Critical, ToQString(kMissingLanguageFileCaption),
                       ToQString(MissingLanguageFileText(choice.loaded.file_name)), QMessageBox::Ok, this);
-      box.setObjectName(QStringLiteral("LanguageMissing"));
+      box.setObjectName(object_name::main_dialogs::kLanguageMissingMessage);
       box.exec();
     } else {
       QMessageBox box(QMessageBox::Warning, text(text_id::GameTypeUnreadableCaption),
                       ToQString(FillPlaceholders(context_.texts(text_id::LanguageDamaged), {choice.loaded.file_name})),
                       QMessageBox::Ok, this);
-      box.setObjectName(QStringLiteral("LanguageDamaged"));
+      box.setObjectName(object_name::main_dialogs::kLanguageDamagedMessage);
       box.exec();
     }
     return;
@@ -654,7 +656,7 @@ void MainWindow::onLanguageTriggered(QAction* item) {
     keepPrevious();
     QMessageBox box(QMessageBox::Warning, ToQString(choice.warning_caption), ToQString(choice.warning),
                     QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("LanguageWarning"));
+    box.setObjectName(object_name::main_dialogs::kLanguageWarningMessage);
     box.exec();
     return;
   }
@@ -662,7 +664,7 @@ void MainWindow::onLanguageTriggered(QAction* item) {
   if (context_.translate) context_.translate(this);
   QMessageBox question(QMessageBox::Question, ToQString(choice.question_caption), ToQString(choice.question),
                        QMessageBox::Yes | QMessageBox::No, this);
-  question.setObjectName(QStringLiteral("LanguageQuestion"));
+  question.setObjectName(object_name::main_dialogs::kLanguageQuestion);
   if (question.exec() == QMessageBox::Yes) close();
 }
 
@@ -672,7 +674,7 @@ bool MainWindow::offerToSave() {
   if (!game_.GameModified()) return true;
   QMessageBox question(QMessageBox::Question, text(text_id::SaveQuestionCaption), text(text_id::SaveQuestion),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  question.setObjectName(QStringLiteral("SaveQuestion"));
+  question.setObjectName(object_name::main_dialogs::kSaveQuestion);
   question.setEscapeButton(QMessageBox::Cancel);
   switch (question.exec()) {
     case QMessageBox::Yes: return onSaveGameTriggered();
@@ -724,7 +726,7 @@ void MainWindow::offerRecoveryCopy() {
                        ToQString(FillPlaceholders(context_.texts(text_id::RecoveryQuestion),
                                                   {typeName, ToStdString(when)})),
                        QMessageBox::Yes | QMessageBox::No, this);
-  question.setObjectName(QStringLiteral("RecoveryQuestion"));
+  question.setObjectName(object_name::main_dialogs::kRecoveryQuestion);
   // Only an explicit No lets the game go: Esc or the title bar continue it,
   // and a program ended while the question shows leaves the copy as it is.
   question.setEscapeButton(QMessageBox::Yes);
@@ -760,13 +762,18 @@ void MainWindow::onStartClicked() {
   std::optional<std::string> answer;
   if (request.askName) {
     QInputDialog prompt(this);
-    prompt.setObjectName(QStringLiteral("NamePrompt"));
+    prompt.setObjectName(object_name::main_dialogs::kNamePrompt);
     prompt.setWindowTitle(text(text_id::NameCaption));
     prompt.setLabelText(QString());
     prompt.setTextValue(ToQString(request.proposedName));
     if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setValidator(new AnsiTextValidator(edit));
     // Wide enough for its caption and a name of 32 characters.
     prompt.resize(320, prompt.sizeHint().height());
+    // F1 in the prompt opens the help of the main window.
+    auto* help = new QAction(&prompt);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    prompt.addAction(help);
+    connect(help, &QAction::triggered, this, [this] { emit helpRequested(0); });
     if (prompt.exec() == QDialog::Accepted) answer = ToStdString(prompt.textValue());
   }
   if (game_.FinishStart(answer) == Game::StartResult::Started) {
@@ -791,10 +798,13 @@ void MainWindow::onPauseClicked() {
   hideSolution();
   game_.BeginPause();
   refreshView();
-  pauseWindow()->move(frameGeometry().left() + 58, frameGeometry().top() + 105);
+  // The pause hides the whole board, walls and all.
+  const QRect board = MainBoardLayout().frame.adjusted(-6, -6, 6, 6);
+  pauseWindow()->cover(QRect(boardPage_->mapToGlobal(board.topLeft()), board.size()));
   const bool ok = pauseWindow()->exec() == QDialog::Accepted;
   game_.EndPause(ok ? pauseWindow()->takenOffMs() : 0);
   refreshView();
+  returnFocusToBoard();
 }
 
 void MainWindow::onClockTick() {
@@ -817,7 +827,7 @@ void MainWindow::onCheckTick() {
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
   QMessageBox box(QMessageBox::Information, text(text_id::SolvedCaption), ToQString(outcome.winMessage),
                   QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("WinMessage"));
+  box.setObjectName(object_name::main_dialogs::kWinMessage);
   box.exec();
   removeRecoveryCopy();
   if (outcome.solved) emit gameWon(*outcome.solved);
@@ -864,7 +874,7 @@ void MainWindow::onHintTriggered() {
   notesEdit_->appendPlainText(KeepAnsiCharacters(ToQString(note)));
 
   QMessageBox box(QMessageBox::Information, text(text_id::HintMenu), ToQString(hint.text), QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("HintMessage"));
+  box.setObjectName(object_name::main_dialogs::kHintMessage);
   // Over the right part of the window, so the marked cell stays in sight.
   box.adjustSize();
   QPoint at(frameGeometry().left() + 380, frameGeometry().top() + 110);
@@ -905,7 +915,7 @@ bool MainWindow::onSaveGameTriggered() {
   // nothing: the game keeps its unsaved progress.
   for (;;) {
     QFileDialog saveDialog(this, QString(), dialogFolder.folderText(), QStringLiteral("(*.sav)"));
-    saveDialog.setObjectName(QStringLiteral("SD1"));
+    saveDialog.setObjectName(object_name::main_dialogs::kSaveDialog);
     saveDialog.setOption(QFileDialog::DontUseNativeDialog);
     saveDialog.setAcceptMode(QFileDialog::AcceptSave);
     saveDialog.setFileMode(QFileDialog::AnyFile);
@@ -925,7 +935,7 @@ bool MainWindow::onSaveGameTriggered() {
                         ToQString(FillPlaceholders(context_.texts(text_id::SaveNameRefused),
                                                    {chosen.filename().string()})),
                         QMessageBox::Ok, this);
-    refused.setObjectName(QStringLiteral("SaveNameRefused"));
+    refused.setObjectName(object_name::main_dialogs::kSaveNameRefusedMessage);
     refused.exec();
   }
 }
@@ -944,7 +954,7 @@ void MainWindow::onLoadGameTriggered() {
   } else {
     const DialogFolder folder(context_.programFolder / folders::Sav);
     QFileDialog openDialog(this, QString(), folder.folderText(), QStringLiteral("(*.sav)"));
-    openDialog.setObjectName(QStringLiteral("OD1"));
+    openDialog.setObjectName(object_name::main_dialogs::kOpenDialog);
     openDialog.setOption(QFileDialog::DontUseNativeDialog);
     openDialog.setAcceptMode(QFileDialog::AcceptOpen);
     openDialog.setFileMode(QFileDialog::ExistingFile);
@@ -992,7 +1002,23 @@ bool MainWindow::loadGameFile(const std::filesystem::path& path, Game::Resumed f
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // Each time the window becomes active the command-line timer is armed.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) commandLineTimer_->start();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    commandLineTimer_->start();
+    // Qt gives the focus back to the control that had it once this event is
+    // through; then the board takes it, when the game runs.
+    QTimer::singleShot(0, this, Guarded([this] { returnFocusToBoard(); }));
+  }
+}
+
+void MainWindow::returnFocusToBoard() {
+  if (!game_.GameRunning()) return;
+  // The notes box keeps what the player was writing in, and a cell is the
+  // board already; the window's own focus child counts, active or not.
+  QWidget* focused = focusWidget();
+  if (focused == notesEdit_ || (focused && focused->property("Tag").isValid() && qobject_cast<QLineEdit*>(focused)))
+    return;
+  const bool open = IsCellCode(highlightCode_) && cells_[static_cast<std::size_t>(CellIndex(highlightCode_))]->isEnabled();
+  focusCell(open ? highlightCode_ : game_.FirstEmptyCell());
 }
 
 void MainWindow::onCommandLineTimeout() {
@@ -1092,8 +1118,15 @@ void MainWindow::refreshHighlight() {
   const bool on = settings_.digitHighlight;
   const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
   // A palette the cell already has is not set again.
-  for (int i = 0; i < kCellCount; ++i)
-    cells_[static_cast<std::size_t>(i)]->setPalette(same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_);
+  for (int i = 0; i < kCellCount; ++i) {
+    QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
+    const bool lit = same[static_cast<std::size_t>(i)];
+    // The cell that has the focus shows it with a background of its own.
+    if (cell->hasFocus())
+      cell->setPalette(lit ? focusedHighlightedCell_ : focusedCell_);
+    else
+      cell->setPalette(lit ? highlightedCell_ : plainCell_);
+  }
 }
 
 void MainWindow::focusCell(int code) {
@@ -1126,7 +1159,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   if (event->type() == QEvent::FocusOut)
     if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid())
-      RunGuarded([this, cell] { onCellLeft(cell); });
+      RunGuarded([this, cell] {
+        onCellLeft(cell);
+        refreshHighlight();
+      });
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -138,6 +138,10 @@ class MainWindow : public QMainWindow {
   // Returns true when the key was used.
   bool handleCellKey(QLineEdit* cell, QKeyEvent* key);
   void focusCell(int code);
+  // While a game runs, the focus goes back to the board cell it left after a
+  // dialog or message over the window (the notes box keeps it when the
+  // player was writing there).
+  void returnFocusToBoard();
   // The digit highlight follows the focused cell when the setting is on.
   void refreshHighlight();
   // The pencil marks of the empty cells.
@@ -181,6 +185,9 @@ class MainWindow : public QMainWindow {
   // A cell's colours, and those of a cell holding the highlighted digit.
   QPalette plainCell_;
   QPalette highlightedCell_;
+  // The same with the background of the cell that has the focus.
+  QPalette focusedCell_;
+  QPalette focusedHighlightedCell_;
   std::map<QString, QLabel*> sumLabels_;
   std::map<QString, Shape*> walls_;
   QLabel* progressLabel_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/game/pause_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -45,15 +47,20 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
       clock_(clock),
       translate_(std::move(translate)) {
   setObjectName(names::kPauseWindow);
-  setFixedSize(256, 255);
+  setFixedSize(kWidth, kHeight);
   setWindowOpacity(251.0 / 255.0);
   setFont(PixelFont(11));
   setModal(true);
 
-  auto* panel = new QFrame(this);
-  panel->setObjectName(names::kFramePanel);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setGeometry(0, 0, 256, 255);
+  panel_ = new QFrame(this);
+  panel_->setObjectName(names::kFramePanel);
+  panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel_->setGeometry(0, 0, kWidth, kHeight);
+  // The picture, the length and the buttons keep their places in the middle
+  // of a window that grows over a larger board.
+  content_ = new QWidget(panel_);
+  content_->setGeometry(0, 0, kWidth, kHeight);
+  QWidget* panel = content_;
 
   auto* image = new QLabel(panel);
   image->setObjectName(names::kPausePicture);
@@ -81,6 +88,14 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
   pauseTimer_->setObjectName(names::kPauseTimer);
   pauseTimer_->setInterval(600);
   connect(pauseTimer_, &QTimer::timeout, this, Guarded(this, &PauseWindow::onPauseTick));
+}
+
+void PauseWindow::cover(const QRect& area) {
+  const QSize size(std::max(kWidth, area.width()), std::max(kHeight, area.height()));
+  setFixedSize(size);
+  panel_->setGeometry(0, 0, size.width(), size.height());
+  content_->move((size.width() - kWidth) / 2, (size.height() - kHeight) / 2);
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void PauseWindow::showEvent(QShowEvent* event) {

@@ -8,6 +8,8 @@
 #include "engine/base/clock.h"
 #include "engine/game/game.h"
 
+class QFrame;
+class QRect;
 class QLabel;
 class QTimer;
 
@@ -25,6 +27,9 @@ class PauseWindow : public QDialog {
   // refresh.
   std::int64_t takenOffMs() const { return meter_.LengthMs(); }
   void onPauseTick();
+  // Places the window over `area` (global coordinates), grown where the
+  // area is larger, so that the board stays hidden while the pause lasts.
+  void cover(const QRect& area);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -32,9 +37,13 @@ class PauseWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The window's design size; it grows to cover a larger board.
+  static constexpr int kWidth = 256, kHeight = 255;
   const Clock& clock_;
   std::function<void(QWidget*)> translate_;
   PauseMeter meter_;
+  QFrame* panel_ = nullptr;
+  QWidget* content_ = nullptr;
   QLabel* pauseLengthLabel_ = nullptr;
   QTimer* pauseTimer_ = nullptr;
   bool translated_ = false;

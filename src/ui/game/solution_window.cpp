@@ -1,6 +1,7 @@
 #include "ui/game/solution_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "ui/game/board_layout.h"
@@ -17,6 +18,24 @@ SolutionWindow::SolutionWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
 
   boxes_ =
       BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, QColor(0x8c, 0x8c, 0x8c), false).cells;
+  plainBox_ = boxes_[0]->palette();
+  focusedBox_ = WithFocusBackground(plainBox_);
+  for (QLineEdit* box : boxes_) box->installEventFilter(this);
+}
+
+void SolutionWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+      box->setPalette(event->type() == QEvent::FocusIn ? focusedBox_ : plainBox_);
+  return QWidget::eventFilter(watched, event);
 }
 
 void SolutionWindow::showBoard(const Board& board, const std::function<void(QWidget*)>& translate) {

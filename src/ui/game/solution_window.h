@@ -2,6 +2,7 @@
 // above the main window without blocking it.
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -24,14 +25,20 @@ class SolutionWindow : public QWidget {
   QLineEdit* cellBox(int code) const { return boxes_[static_cast<std::size_t>(CellIndex(code))]; }
 
  signals:
-  // The window was closed by its own close button.
+  // The window was closed by its own close button or Esc.
   void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Esc closes the window, as it closes a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The box with the focus shows it with a background of its own.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::array<QLineEdit*, kCellCount> boxes_{};
+  QPalette plainBox_;
+  QPalette focusedBox_;
   bool translated_ = false;
 };
 

@@ -212,14 +212,25 @@ void HistoryWindow::onShown() {
   const HistoryGameNames names = GameNamesOf(*records);
   gameTypeBox_->clear();
   for (const std::string& name : names.names) gameTypeBox_->addItem(ToQString(name));
-  // The last record's name may differ in case from the item that stands for it.
-  int current = -1;
-  for (int i = 0; i < gameTypeBox_->count() && !names.current.empty(); ++i)
-    if (SameGameName(ToStdString(gameTypeBox_->itemText(i)), names.current)) {
-      current = i;
-      break;
-    }
+  // The game type being played when the history has it, else the last
+  // record's; a name may differ in case from the item that stands for it.
+  auto itemOf = [this](const std::string& name) {
+    for (int i = 0; i < gameTypeBox_->count() && !name.empty(); ++i)
+      if (SameGameName(ToStdString(gameTypeBox_->itemText(i)), name)) return i;
+    return -1;
+  };
+  int current = itemOf(currentGameName_);
+  if (current < 0) current = itemOf(names.current);
   gameTypeBox_->setCurrentIndex(current);
+  // The chosen type's records are listed at once.
+  if (current < 0) return;
+  rows_ = HistoryRowsOf(FilterHistory(*records, ToStdString(gameTypeBox_->currentText())), rowTexts(),
+                        SystemHistoryFormat());
+  onColumnClicked(kHistoryFilterSortColumn);
+}
+
+std::function<std::string(int)> HistoryWindow::rowTexts() const {
+  return [this](int id) { return texts_ ? texts_(id) : std::string(); };
 }
 
 void HistoryWindow::onFilterClicked() {
@@ -239,8 +250,7 @@ void HistoryWindow::onFilterClicked() {
     records = ReadHistory(historyPath_);
   }
   if (records) {
-    const auto texts = [this](int id) { return texts_ ? texts_(id) : std::string(); };
-    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), texts, SystemHistoryFormat());
+    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), rowTexts(), SystemHistoryFormat());
     showRows();
   }
   recordList_->setFocus();

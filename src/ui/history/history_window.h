@@ -29,8 +29,13 @@ class HistoryWindow : public QDialog {
   HistoryWindow(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
             std::function<std::string(int)> texts, QWidget* owner = nullptr);
 
+  // The game type being played, chosen when the window is shown if the
+  // history holds it.
+  void setCurrentGameName(std::string name) { currentGameName_ = std::move(name); }
+
   // The handlers, callable by name from tests as the player's actions.
-  // Fills the type box from the history file; the list keeps what it showed.
+  // Fills the type box from the history file and lists the records of the
+  // type it chooses; without a history file the window keeps what it showed.
   void onShown();
   // Lists the records of the chosen type, sorted by the duration.
   void onFilterClicked();
@@ -49,6 +54,9 @@ class HistoryWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Language texts for the rows' cells.
+  std::function<std::string(int)> rowTexts() const;
+  std::string currentGameName_;
   void createTopPanel();
   void createList();
   void createPopupMenu();

@@ -14,6 +14,7 @@
 #include "engine/update/update_check.h"
 #include "engine/update/update_paths.h"
 #include "ui/app/splash_window.h"
+#include "ui/app/object_names.h"
 
 namespace pexo::ui {
 namespace {
@@ -142,7 +143,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
           ToQString(texts(text_id::update::QuestionCaption)),
           ToQString(texts(check.updatesFound ? text_id::update::ServerUnreachable : text_id::update::NothingNew)),
           QMessageBox::Ok, &main_);
-      box.setObjectName(QStringLiteral("UpdateCheckResult"));
+      box.setObjectName(object_name::main_dialogs::kUpdateCheckResultMessage);
       box.exec();
     }
     return;
@@ -212,7 +213,7 @@ void UpdateCheck::showNotSigned() {
   QMessageBox box(QMessageBox::Critical, ToQString(texts(text_id::update::ErrorCaption)),
                   ToQString(texts(text_id::update::NotSigned)), QMessageBox::Ok,
                   splash_ && splash_->isVisible() ? static_cast<QWidget*>(splash_.data()) : &main_);
-  box.setObjectName(QStringLiteral("UpdateNotSigned"));
+  box.setObjectName(object_name::main_dialogs::kUpdateNotSignedMessage);
   box.exec();
 }
 
