@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -412,6 +413,65 @@ class MainWindowTest : public QObject {
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!solution->isVisible());
     QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isChecked());
+  }
+
+  void sumsOutlineTheirCellsOnHoverAndFocus() {
+    MainWindow& w = *window_;
+    DealAndStart();
+    auto outlined = [&w] {
+      std::vector<int> codes;
+      for (int i = 0; i < kCellCount; ++i)
+        if (w.findChild<QWidget*>(QStringLiteral("SumOutline%1").arg(CodeOfIndex(i)))->isVisible())
+          codes.push_back(CodeOfIndex(i));
+      return codes;
+    };
+    // The focus is in the first open cell: its cage is outlined.
+    const int first = w.game().FirstEmptyCell();
+    QTRY_COMPARE(QApplication::focusWidget()->property("Tag").toInt(), first);
+    QVERIFY(!w.game().CageOf(first).empty());
+    QCOMPARE(outlined(), w.game().CageOf(first));
+    // Resting on a shown sum outlines what it adds up; leaving it, the cage again.
+    QLabel* sum = nullptr;
+    for (QLabel* label : w.findChildren<QLabel*>())
+      if (label->isVisible() && !w.game().SumCells(label->objectName().toStdString()).empty()) sum = label;
+    QVERIFY(sum);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), sum->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(sum, &enter);
+    QCOMPARE(outlined(), w.game().SumCells(sum->objectName().toStdString()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(sum, &leave);
+    QCOMPARE(outlined(), w.game().CageOf(first));
+  }
+
+  void conflictsAreMarkedOnlyWithTheOption() {
+    MainWindow& w = *window_;
+    DealAndStart();
+    const Board& board = w.game().GetBoard();
+    // An open cell gets the digit revealed elsewhere in its row.
+    int code = 0, digit = 0;
+    for (int i = 0; i < kCellCount && !code; ++i) {
+      if (board.givens[static_cast<std::size_t>(i)] != 0) continue;
+      for (int c = 1; c <= kBoardSize && !code; ++c)
+        if (const int given = board.givens[static_cast<std::size_t>(CellIndex(RowOf(CodeOfIndex(i)), c))]) {
+          code = CodeOfIndex(i);
+          digit = given;
+        }
+    }
+    QVERIFY(code);
+    auto* cell = w.findChild<QLineEdit*>(QStringLiteral("M1_R%1").arg(code));
+    cell->setFocus();
+    QTest::keyClick(cell, static_cast<Qt::Key>(Qt::Key_0 + digit));
+    auto text = [cell] { return cell->palette().color(QPalette::Active, QPalette::Text); };
+    const QColor plain = text();
+    w.applySettings({.playerName = "Jana", .markConflicts = true});
+    QVERIFY(text() != plain);
+    w.onCheckTick();
+    const QString errors = w.findChild<QLabel*>("Label38")->text();
+    w.applySettings({.playerName = "Jana", .markConflicts = false});
+    QCOMPARE(text(), plain);
+    w.onCheckTick();
+    // The error count does not follow the option.
+    QCOMPARE(w.findChild<QLabel*>("Label38")->text(), errors);
   }
 
   void digitHighlightFollowsTheFocusedCell() {

@@ -100,6 +100,8 @@ void SettingsDialogTest::roundTripThroughTheDialog() {
     QVERIFY(dialog->settings().singleSolution && dialog->settings().strictCheck);
     Control<QCheckBox>(dialog.get(), "CheckBox5")->setChecked(true);
     Control<QCheckBox>(dialog.get(), "CheckBox6")->setChecked(false);
+    Control<QCheckBox>(dialog.get(), "CheckBox7")->setChecked(true);
+    QVERIFY(dialog->settings().markConflicts);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -239,11 +241,12 @@ void SettingsDialogTest::helpAndTranslation() {
   auto dialog = Open([&translated](QWidget* window) { translated << window; });
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia programu~27"));
   // The extras sit below the classic controls, which keep their places.
-  QCOMPARE(dialog->size(), QSize(378, 220));
+  QCOMPARE(dialog->size(), QSize(378, 241));
   QCOMPARE(Control<QWidget>(dialog.get(), "Button1")->geometry(), QRect(295, 99, 75, 24));
   QCOMPARE(Control<QWidget>(dialog.get(), "Edit1")->geometry(), QRect(8, 72, 362, 21));
   QVERIFY(Control<QWidget>(dialog.get(), "CheckBox3")->y() > 99 + 24);
-  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox6")->geometry().bottom() < 220);
+  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox6")->geometry().bottom() < Control<QWidget>(dialog.get(), "CheckBox7")->y());
+  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox7")->geometry().bottom() < 241);
   QCOMPARE(Control<QLabel>(dialog.get(), "Label1")->buddy(), Control<QLineEdit>(dialog.get(), "Edit1"));
 
   dialog->show();

@@ -50,6 +50,22 @@ TEST(BoardCheck, FindsRepeatsAndLineSumsAsData) {
   EXPECT_TRUE(FindRepeats(Board{}).findings.empty());
 }
 
+TEST(BoardCheck, ConflictsMarkTheRepeatedDigitsAndTheMissedSums) {
+  const Board board = OneWrongCell();
+  PuzzleRules rules;
+  rules.sideLabels = {{"Label30", true, "23+24"}};  // right of row 2: 2 + 3 = 5
+  const std::map<std::string, std::string> right = {{"Label30", "05"}}, wrong = {{"Label30", "07"}};
+  // The 2 at 11 repeats the 2 at 12 in row 1 and the 2 at 51 in column 1.
+  const std::array<bool, kCellCount> repeats = ConflictCells(rules, right, board);
+  std::vector<int> marked;
+  for (int i = 0; i < kCellCount; ++i)
+    if (repeats[static_cast<std::size_t>(i)]) marked.push_back(CodeOfIndex(i));
+  EXPECT_EQ(marked, (std::vector<int>{11, 12, 51}));
+  const std::array<bool, kCellCount> sums = ConflictCells(rules, wrong, board);
+  EXPECT_TRUE(sums[static_cast<std::size_t>(CellIndex(23))] && sums[static_cast<std::size_t>(CellIndex(24))]);
+  EXPECT_FALSE(ConflictCells(rules, right, Board{})[0]);
+}
+
 TEST(BoardCheck, FindingsAreWordedThroughTheLanguageTexts) {
   const TextLookup texts = [](int id) { return std::to_string(id) + ": #1 #2 #3"; };
   const struct {

@@ -730,6 +730,20 @@ GameTypeSetup CageSetup(std::vector<int> revealed = {}) {
   return setup;
 }
 
+TEST_F(GameTest, SumCellsAndTheCageOfACell) {
+  ASSERT_TRUE(game.ApplyGameType(CageSetup({55})));
+  EXPECT_TRUE(game.SumCells("Label25").empty());  // nothing dealt, nothing shown
+  game.NewGame(squares, random, false);
+  EXPECT_EQ(game.SumCells("Label25"), (std::vector<int>{11, 12}));
+  EXPECT_EQ(game.SumCells(kDiagonal1Label), (std::vector<int>{11, 22, 33, 44, 55}));
+  EXPECT_TRUE(game.SumCells("Label30").empty());
+  // A cell in the cage and on the diagonal takes the cage; one off both, none.
+  EXPECT_EQ(game.CageOf(11), (std::vector<int>{11, 12}));
+  EXPECT_EQ(game.CageOf(33), (std::vector<int>{11, 22, 33, 44, 55}));
+  EXPECT_TRUE(game.CageOf(13).empty());
+  EXPECT_TRUE(game.CageOf(0).empty());
+}
+
 TEST_F(GameTest, StrictCheckComparesTheShownSumsWithThePlayersDigits) {
   for (const bool strict : {false, true}) {
     SCOPED_TRACE(strict ? "strict" : "classic");

@@ -269,6 +269,11 @@ TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
   SaveSettings(file, s, exitNow);
   EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("ZnackyVRiadku=0\r\n"), std::string::npos);
   EXPECT_FALSE(LoadSettings(file, exitNow).settings.marksFollowEntries);
+  EXPECT_FALSE(r.settings.markConflicts);  // off unless switched on
+  s.markConflicts = true;
+  SaveSettings(file, s, exitNow);
+  EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("OznacitKonflikty=1\r\n"), std::string::npos);
+  EXPECT_TRUE(LoadSettings(file, exitNow).settings.markConflicts);
 }
 
 TEST_F(SettingsFile, ListsCarryTheirCount) {

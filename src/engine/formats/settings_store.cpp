@@ -64,6 +64,7 @@ Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   s.strictCheck = ini.ReadBool(k::Doplnky, k::PrisnaKontrola, d.strictCheck);
   s.digitHighlight = ini.ReadBool(k::Doplnky, k::ZvyraznitCislicu, d.digitHighlight);
   s.marksFollowEntries = ini.ReadBool(k::Doplnky, k::ZnackyVRiadku, d.marksFollowEntries);
+  s.markConflicts = ini.ReadBool(k::Doplnky, k::OznacitKonflikty, d.markConflicts);
   return s;
 }
 
@@ -90,6 +91,7 @@ TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) 
   if (s.strictCheck) ini.WriteBool(k::Doplnky, k::PrisnaKontrola, true);
   if (s.digitHighlight) ini.WriteBool(k::Doplnky, k::ZvyraznitCislicu, true);
   if (!s.marksFollowEntries) ini.WriteBool(k::Doplnky, k::ZnackyVRiadku, false);
+  if (s.markConflicts) ini.WriteBool(k::Doplnky, k::OznacitKonflikty, true);
   return ini;
 }
 

@@ -28,6 +28,7 @@ inline constexpr std::string_view JedineRiesenie = "JedineRiesenie";
 inline constexpr std::string_view PrisnaKontrola = "PrisnaKontrola";
 inline constexpr std::string_view ZvyraznitCislicu = "ZvyraznitCislicu";
 inline constexpr std::string_view ZnackyVRiadku = "ZnackyVRiadku";
+inline constexpr std::string_view OznacitKonflikty = "OznacitKonflikty";
 
 inline constexpr std::string_view GenerovatJedinecne = "GenerovatJedinecne";
 inline constexpr std::string_view KontrolovatNV = "KontrolovatNV";
@@ -89,6 +90,9 @@ struct Settings {
   // Doplnky/ZnackyVRiadku: a digit placed in a cell removes its pencil marks
   // from the cell's row and column (on unless switched off).
   bool marksFollowEntries = true;
+  // Doplnky/OznacitKonflikty: repeated digits and cages that miss their sum
+  // are drawn in a colour of their own on the board.
+  bool markConflicts = false;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -89,6 +89,19 @@ std::vector<BoardFinding> FindDiagonalMisses(const PuzzleRules& rules,
   return found;
 }
 
+std::array<bool, kCellCount> ConflictCells(const PuzzleRules& rules,
+                                           const std::map<std::string, std::string>& captions, const Board& board) {
+  std::array<bool, kCellCount> in{};
+  for (const BoardFinding& f : FindRepeats(board).findings)
+    for (int i = 1; i <= kBoardSize; ++i) {
+      const std::size_t at = f.kind == BoardFinding::Kind::RowRepeat ? At(f.line, i) : At(i, f.line);
+      if (Digit(board, at) == f.digit) in[at] = true;
+    }
+  for (const BoardFinding& f : FindShownSumMisses(rules, captions, board))
+    for (int cell : f.group.cells) in[static_cast<std::size_t>(cell)] = true;
+  return in;
+}
+
 std::string DescribeFinding(const BoardFinding& f, const TextLookup& texts) {
   auto numbers = [&](int id, long long a, long long b, long long c) {
     return FillPlaceholders(texts(id), {std::to_string(a), std::to_string(b), std::to_string(c)});

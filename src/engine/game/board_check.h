@@ -4,6 +4,7 @@
 // notes it once among its messages.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ std::vector<BoardFinding> FindLineSumMisses(const Board& board);
 // from; they differ only when a caption is out of date.
 std::vector<BoardFinding> FindDiagonalMisses(const PuzzleRules& rules,
                                              const std::map<std::string, std::string>& captions, const Board& board);
+
+// The cells a conflict shows in, for the board to mark: every cell of a row
+// or column that holds a digit standing there more than once, and every
+// cell of a shown sum whose filled cells miss it.
+std::array<bool, kCellCount> ConflictCells(const PuzzleRules& rules,
+                                           const std::map<std::string, std::string>& captions, const Board& board);
 
 // The finding in the player's language, as the messages and the error list show it.
 std::string DescribeFinding(const BoardFinding& finding, const TextLookup& texts);

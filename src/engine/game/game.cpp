@@ -389,6 +389,44 @@ void Game::SetMarks(const MarkGrid& marks) {
     marks_[k] = board_.givens[k] == 0 && board_.entries[k] == 0 ? static_cast<std::uint16_t>(marks[k] & allowed) : 0;
 }
 
+namespace {
+
+// The codes of a group's cells, each once, in grid order.
+std::vector<int> CodesOf(const solver::SumGroup& group) {
+  std::array<bool, kCellCount> in{};
+  for (int cell : group.cells) in[static_cast<std::size_t>(cell)] = true;
+  std::vector<int> codes;
+  for (int i = 0; i < kCellCount; ++i)
+    if (in[static_cast<std::size_t>(i)]) codes.push_back(CodeOfIndex(i));
+  return codes;
+}
+
+}  // namespace
+
+std::array<bool, kCellCount> Game::Conflicts() const {
+  if (!puzzleReady_) return {};
+  return ConflictCells(gameType_.rules, captions_, board_);
+}
+
+std::vector<int> Game::SumCells(std::string_view label) const {
+  if (!puzzleReady_) return {};
+  for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, board_.givens).groups)
+    if (group.label == label) return CodesOf(group);
+  return {};
+}
+
+std::vector<int> Game::CageOf(int code) const {
+  if (!puzzleReady_ || !IsCellCode(code)) return {};
+  const int index = CellIndex(code);
+  std::vector<int> best;
+  for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, board_.givens).groups) {
+    if (std::find(group.cells.begin(), group.cells.end(), index) == group.cells.end()) continue;
+    std::vector<int> codes = CodesOf(group);
+    if (best.empty() || codes.size() < best.size()) best = std::move(codes);
+  }
+  return best;
+}
+
 std::array<bool, kCellCount> Game::SameDigitCells(int code) const {
   std::array<bool, kCellCount> same{};
   if (!IsCellCode(code)) return same;

@@ -215,6 +215,15 @@ class Game {
   void SetMarks(const MarkGrid& marks);
   void SetMarksFollowEntries(bool on) { marksFollowEntries_ = on; }
 
+  // The cells in conflict on the board (ConflictCells); none before a deal.
+  std::array<bool, kCellCount> Conflicts() const;
+  // The cells (codes) that the shown sum of `label` adds up, each once; none
+  // for a label that shows no sum.
+  std::vector<int> SumCells(std::string_view label) const;
+  // The cells of the smallest shown sum that cell `code` belongs to (its
+  // cage rather than a whole line); none when no shown sum holds it.
+  std::vector<int> CageOf(int code) const;
+
   // Digit highlight: the cells that show the digit cell `code` shows, itself
   // included; none when it shows no digit from 1 up.
   std::array<bool, kCellCount> SameDigitCells(int code) const;

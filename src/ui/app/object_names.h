@@ -143,6 +143,7 @@ inline constexpr char kSingleSolutionBox[] = "CheckBox3";  // only single-soluti
 inline constexpr char kStrictCheckBox[] = "CheckBox4";  // strict check of every shown sum (text 198)
 inline constexpr char kDigitHighlightBox[] = "CheckBox5";  // highlight the same digits (text 210)
 inline constexpr char kMarksFollowEntriesBox[] = "CheckBox6";  // digit clears pencil marks in row/column (text 213)
+inline constexpr char kMarkConflictsBox[] = "CheckBox7";  // conflicts marked on the board (text 240)
 }  // namespace settings_dialog
 
 // ErrorReportDialog

@@ -68,7 +68,8 @@ void Program::pushSettings() {
   main_->applySettings({.uniqueSquares = settings_->uniqueSquares(),
                         .playerName = settings_->playerName(),
                         .digitHighlight = settings_->digitHighlight(),
-                        .marksFollowEntries = settings_->marksFollowEntries()});
+                        .marksFollowEntries = settings_->marksFollowEntries(),
+                        .markConflicts = settings_->markConflicts()});
 }
 
 void Program::connectWindows() {

@@ -158,8 +158,6 @@ void MainWindow::createBoard() {
   highlightedCell_ = plainCell_;
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     highlightedCell_.setColor(group, QPalette::Text, QColor(0x15, 0x60, 0xbd));
-  focusedCell_ = WithFocusBackground(plainCell_);
-  focusedHighlightedCell_ = WithFocusBackground(highlightedCell_);
   for (int i = 0; i < kCellCount; ++i) {
     const int code = CodeOfIndex(i);
     QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
@@ -195,6 +193,17 @@ void MainWindow::createBoard() {
   // The outline stays visible around the cells at the board's edge.
   grid.outline->raise();
 
+  // The cells a sum adds up, outlined while the pointer rests on the sum or
+  // the focus is in one of them; clicks go through to the cells.
+  for (int i = 0; i < kCellCount; ++i) {
+    auto* outline = new Shape(Shape::Kind::Outline, 2, page, QColor(0x15, 0x60, 0xbd));
+    outline->setObjectName(QStringLiteral("SumOutline%1").arg(CodeOfIndex(i)));
+    outline->setGeometry(cells_[static_cast<std::size_t>(i)]->geometry().adjusted(2, 2, -2, -2));
+    outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline->hide();
+    sumOutlines_[static_cast<std::size_t>(i)] = outline;
+  }
+
   auto addSumLabel = [&](std::string_view name, const QRect& place) {
     auto* label = new QLabel(QStringLiteral("00"), page);
     label->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
@@ -202,6 +211,7 @@ void MainWindow::createBoard() {
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(place);
     label->hide();
+    label->installEventFilter(this);
     sumLabels_[label->objectName()] = label;
   };
   for (const SideLabelPlace& place : SideLabelPlaces()) addSumLabel(place.name, SideLabelRect(place.side, place.item));
@@ -1117,15 +1127,29 @@ void MainWindow::applySettings(const PlaySettings& settings) {
 void MainWindow::refreshHighlight() {
   const bool on = settings_.digitHighlight;
   const std::array<bool, kCellCount> same = game_.SameDigitCells(on ? highlightCode_ : 0);
-  // A palette the cell already has is not set again.
+  const std::array<bool, kCellCount> conflicts =
+      settings_.markConflicts ? game_.Conflicts() : std::array<bool, kCellCount>{};
   for (int i = 0; i < kCellCount; ++i) {
     QLineEdit* cell = cells_[static_cast<std::size_t>(i)];
-    const bool lit = same[static_cast<std::size_t>(i)];
     // The cell that has the focus shows it with a background of its own.
-    if (cell->hasFocus())
-      cell->setPalette(lit ? focusedHighlightedCell_ : focusedCell_);
-    else
-      cell->setPalette(lit ? highlightedCell_ : plainCell_);
+    QPalette palette = same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_;
+    if (conflicts[static_cast<std::size_t>(i)])
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Text, QColor(0xc0, 0x1c, 0x28));
+    if (cell->hasFocus()) palette = WithFocusBackground(palette);
+    // A palette the cell already has is not set again.
+    if (cell->palette() != palette) cell->setPalette(palette);
+  }
+}
+
+void MainWindow::outlineCells(const std::vector<int>& codes) {
+  std::array<bool, kCellCount> on{};
+  for (int code : codes)
+    if (IsCellCode(code)) on[static_cast<std::size_t>(CellIndex(code))] = true;
+  for (int i = 0; i < kCellCount; ++i) {
+    Shape* outline = sumOutlines_[static_cast<std::size_t>(i)];
+    if (on[static_cast<std::size_t>(i)]) outline->raise();
+    outline->setVisible(on[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -1149,8 +1173,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn)
     if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
       highlightCode_ = cell->property("Tag").toInt();
-      RunGuarded([this] { refreshHighlight(); });
+      RunGuarded([this] {
+        refreshHighlight();
+        outlineCells(game_.CageOf(highlightCode_));
+      });
     }
+  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+    if (auto* label = qobject_cast<QLabel*>(watched); label && sumLabels_.contains(label->objectName()))
+      RunGuarded([this, label, entered = event->type() == QEvent::Enter] {
+        // Leaving the sum shows the cage of the focused cell again.
+        const QWidget* focused = QApplication::focusWidget();
+        const bool inCell = qobject_cast<const QLineEdit*>(focused) && focused->property("Tag").toInt() == highlightCode_;
+        outlineCells(entered  ? game_.SumCells(ToStdString(label->objectName()))
+                     : inCell ? game_.CageOf(highlightCode_)
+                              : std::vector<int>{});
+      });
   if (event->type() == QEvent::KeyPress)
     if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
       bool handled = false;
@@ -1162,6 +1199,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       RunGuarded([this, cell] {
         onCellLeft(cell);
         refreshHighlight();
+        outlineCells({});
       });
   return QMainWindow::eventFilter(watched, event);
 }

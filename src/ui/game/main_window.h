@@ -38,6 +38,9 @@ struct PlaySettings {
   bool digitHighlight = false;
   // A digit placed in a cell removes its pencil marks from the row and column.
   bool marksFollowEntries = true;
+  // Repeated digits and cages that miss their sum are drawn in a colour of
+  // their own.
+  bool markConflicts = false;
 };
 
 class Shape;
@@ -138,6 +141,8 @@ class MainWindow : public QMainWindow {
   // Returns true when the key was used.
   bool handleCellKey(QLineEdit* cell, QKeyEvent* key);
   void focusCell(int code);
+  // Outlines the cells of `codes` (a sum's or a cage's) and no others.
+  void outlineCells(const std::vector<int>& codes);
   // While a game runs, the focus goes back to the board cell it left after a
   // dialog or message over the window (the notes box keeps it when the
   // player was writing there).
@@ -185,13 +190,12 @@ class MainWindow : public QMainWindow {
   // A cell's colours, and those of a cell holding the highlighted digit.
   QPalette plainCell_;
   QPalette highlightedCell_;
-  // The same with the background of the cell that has the focus.
-  QPalette focusedCell_;
-  QPalette focusedHighlightedCell_;
   std::map<QString, QLabel*> sumLabels_;
   std::map<QString, Shape*> walls_;
   QLabel* progressLabel_ = nullptr;
   std::array<QLabel*, kCellCount> marks_{};
+  // The frames that outline the cells a sum adds up.
+  std::array<Shape*, kCellCount> sumOutlines_{};
   // "Pencil" under the board while digits go into the marks.
   QLabel* pencilLabel_ = nullptr;
 

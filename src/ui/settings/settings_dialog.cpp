@@ -31,7 +31,7 @@ SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::functio
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(names::kSettingsDialog);
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
-  setFixedSize(378, 220);
+  setFixedSize(378, 241);
   setModal(true);
   setFont(PixelFont(11));
   createControls();
@@ -107,6 +107,14 @@ void SettingsDialog::createControls() {
     emit changed();
   });
 
+  markConflictsBox_ = new QCheckBox(QStringLiteral("Označiť konflikty na ploche~240"), this);
+  markConflictsBox_->setObjectName(names::kMarkConflictsBox);
+  markConflictsBox_->setGeometry(8, 218, 362, 19);
+  connect(markConflictsBox_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.markConflicts = on;
+    emit changed();
+  });
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(uniqueSquaresBox_, &QCheckBox::toggled, this, [this](bool on) {
@@ -144,6 +152,7 @@ void SettingsDialog::loadSettings() {
   strictCheckBox_->setChecked(read.strictCheck);
   digitHighlightBox_->setChecked(read.digitHighlight);
   marksFollowEntriesBox_->setChecked(read.marksFollowEntries);
+  markConflictsBox_->setChecked(read.markConflicts);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {
@@ -161,6 +170,7 @@ bool SettingsDialog::singleSolution() const { return singleSolutionBox_->isCheck
 bool SettingsDialog::strictCheck() const { return strictCheckBox_->isChecked(); }
 bool SettingsDialog::digitHighlight() const { return digitHighlightBox_->isChecked(); }
 bool SettingsDialog::marksFollowEntries() const { return marksFollowEntriesBox_->isChecked(); }
+bool SettingsDialog::markConflicts() const { return markConflictsBox_->isChecked(); }
 
 void SettingsDialog::saveSettings() {
   Settings saved = settings_;
@@ -171,6 +181,7 @@ void SettingsDialog::saveSettings() {
   saved.strictCheck = strictCheck();
   saved.digitHighlight = digitHighlight();
   saved.marksFollowEntries = marksFollowEntries();
+  saved.markConflicts = markConflicts();
   SaveSettings(settingsPath_, saved, now_(), UserDecimalSeparator());
 }
 

@@ -41,6 +41,7 @@ class SettingsDialog : public QDialog {
   bool strictCheck() const;
   bool digitHighlight() const;
   bool marksFollowEntries() const;
+  bool markConflicts() const;
 
   // The values kept between runs besides the controls: best time, language
   // index, help window, update-check lists. The user settings in it are
@@ -83,6 +84,8 @@ class SettingsDialog : public QDialog {
   QCheckBox* digitHighlightBox_ = nullptr;
   // A digit removes the pencil marks of its row and column.
   QCheckBox* marksFollowEntriesBox_ = nullptr;
+  // Conflicts drawn in a colour of their own on the board.
+  QCheckBox* markConflictsBox_ = nullptr;
   QLabel* nameLabel_ = nullptr;
   QLineEdit* nameEdit_ = nullptr;
   QPushButton* closeButton_ = nullptr;
