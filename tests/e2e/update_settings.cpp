@@ -1,19 +1,27 @@
-// Writes a settings file whose player asked for the update check at every
-// start, so that the update script's game checks as soon as it shows.
+// Writes a settings file for a real-program script: by default one whose
+// player asked for the update check at every start, so that the update
+// script's game checks as soon as it shows; with "window-scale N" one whose
+// windows are drawn at N per cent.
 //
-//   update_settings <DAT/nastavenia.dat>
+//   update_settings <DAT/nastavenia.dat> [window-scale N]
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/base/datetime.h"
 #include "engine/formats/settings_store.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: update_settings <settings file>\n");
+  const bool scale = argc == 4 && std::string_view(argv[2]) == "window-scale";
+  if (argc != 2 && !scale) {
+    std::fprintf(stderr, "usage: update_settings <settings file> [window-scale N]\n");
     return 2;
   }
   pexo::Settings settings = pexo::DefaultSettings(pexo::Now());
-  settings.checkUpdates = true;
+  if (scale)
+    settings.windowScale = pexo::ValidWindowScale(std::atoll(argv[3]));
+  else
+    settings.checkUpdates = true;
   pexo::SaveSettings(argv[1], settings, pexo::Now());
   return 0;
 }

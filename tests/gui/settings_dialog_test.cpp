@@ -2,6 +2,7 @@
 // and written when it is destroyed.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,11 @@ void SettingsDialogTest::roundTripThroughTheDialog() {
     Control<QCheckBox>(dialog.get(), "CheckBox6")->setChecked(false);
     Control<QCheckBox>(dialog.get(), "CheckBox7")->setChecked(true);
     QVERIFY(dialog->settings().markConflicts);
+    auto* scale = Control<QComboBox>(dialog.get(), "ComboBox1");
+    QCOMPARE(scale->count(), 5);
+    QCOMPARE(scale->currentText(), QStringLiteral("100 %"));
+    scale->setCurrentIndex(scale->findText(QStringLiteral("150 %")));
+    QCOMPARE(dialog->settings().windowScale, 150);
     QLineEdit* name = Control<QLineEdit>(dialog.get(), "Edit1");
     name->clear();
     name->insert(QStringLiteral("Zuzana Čierna"));
@@ -132,6 +138,8 @@ void SettingsDialogTest::roundTripThroughTheDialog() {
   QVERIFY(dialog->strictCheck());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox3")->isChecked());
   QVERIFY(Control<QCheckBox>(dialog.get(), "CheckBox4")->isChecked());
+  QVERIFY(dialog->markConflicts());
+  QCOMPARE(Control<QComboBox>(dialog.get(), "ComboBox1")->currentText(), QStringLiteral("150 %"));
   const pexo::Settings& s = dialog->settings();
   QCOMPARE(pexo::DaysToMs(s.bestTime), pexo::DaysToMs(pexo::EncodeTime(0, 4, 37, 250)));
   QCOMPARE(s.languageIndex, 2);
@@ -241,12 +249,14 @@ void SettingsDialogTest::helpAndTranslation() {
   auto dialog = Open([&translated](QWidget* window) { translated << window; });
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia programu~27"));
   // The extras sit below the classic controls, which keep their places.
-  QCOMPARE(dialog->size(), QSize(378, 241));
+  QCOMPARE(dialog->size(), QSize(378, 268));
   QCOMPARE(Control<QWidget>(dialog.get(), "Button1")->geometry(), QRect(295, 99, 75, 24));
   QCOMPARE(Control<QWidget>(dialog.get(), "Edit1")->geometry(), QRect(8, 72, 362, 21));
   QVERIFY(Control<QWidget>(dialog.get(), "CheckBox3")->y() > 99 + 24);
   QVERIFY(Control<QWidget>(dialog.get(), "CheckBox6")->geometry().bottom() < Control<QWidget>(dialog.get(), "CheckBox7")->y());
-  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox7")->geometry().bottom() < 241);
+  QVERIFY(Control<QWidget>(dialog.get(), "CheckBox7")->geometry().bottom() < Control<QWidget>(dialog.get(), "ComboBox1")->y());
+  QVERIFY(Control<QWidget>(dialog.get(), "ComboBox1")->geometry().bottom() < 268);
+  QCOMPARE(Control<QLabel>(dialog.get(), "Label2")->buddy(), Control<QWidget>(dialog.get(), "ComboBox1"));
   QCOMPARE(Control<QLabel>(dialog.get(), "Label1")->buddy(), Control<QLineEdit>(dialog.get(), "Edit1"));
 
   dialog->show();

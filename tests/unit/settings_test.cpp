@@ -274,6 +274,12 @@ TEST_F(SettingsFile, ExtrasGoToASectionOfTheirOwnOnlyWhenSwitchedOn) {
   SaveSettings(file, s, exitNow);
   EXPECT_NE(Inside(*ReadWholeFile(file, 1 << 20)).find("OznacitKonflikty=1\r\n"), std::string::npos);
   EXPECT_TRUE(LoadSettings(file, exitNow).settings.markConflicts);
+  // The window size: a step of the list, anything else reads as 100 %.
+  for (const auto& [written, read] : {std::pair{150, 150}, {200, 200}, {100, 100}, {130, 100}, {-5, 100}}) {
+    s.windowScale = written;
+    SaveSettings(file, s, exitNow);
+    EXPECT_EQ(LoadSettings(file, exitNow).settings.windowScale, read) << written;
+  }
 }
 
 TEST_F(SettingsFile, ListsCarryTheirCount) {

@@ -36,6 +36,12 @@ HashedKeyCipher SettingsCipher() { return HashedKeyCipher(BlockCipherKind::Blowf
 
 }  // namespace
 
+int ValidWindowScale(long long percent) {
+  for (int scale : kWindowScales)
+    if (percent == scale) return scale;
+  return 100;
+}
+
 Settings DefaultSettings(DateTime now) {
   Settings s;
   s.lastExit = now;
@@ -65,6 +71,7 @@ Settings SettingsFromIni(const TSupraINI& ini, DateTime now) {
   s.digitHighlight = ini.ReadBool(k::Doplnky, k::ZvyraznitCislicu, d.digitHighlight);
   s.marksFollowEntries = ini.ReadBool(k::Doplnky, k::ZnackyVRiadku, d.marksFollowEntries);
   s.markConflicts = ini.ReadBool(k::Doplnky, k::OznacitKonflikty, d.markConflicts);
+  s.windowScale = ValidWindowScale(ini.ReadInteger(k::Doplnky, k::VelkostOkien, d.windowScale));
   return s;
 }
 
@@ -92,6 +99,7 @@ TSupraINI SettingsToIni(const Settings& s, DateTime now, char decimalSeparator) 
   if (s.digitHighlight) ini.WriteBool(k::Doplnky, k::ZvyraznitCislicu, true);
   if (!s.marksFollowEntries) ini.WriteBool(k::Doplnky, k::ZnackyVRiadku, false);
   if (s.markConflicts) ini.WriteBool(k::Doplnky, k::OznacitKonflikty, true);
+  if (s.windowScale != 100) ini.WriteInteger(k::Doplnky, k::VelkostOkien, ValidWindowScale(s.windowScale));
   return ini;
 }
 

@@ -3,6 +3,8 @@
 // with bzip2 and enciphered with Blowfish under SettingsKeyString.
 #pragma once
 
+#include <array>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ inline constexpr std::string_view PrisnaKontrola = "PrisnaKontrola";
 inline constexpr std::string_view ZvyraznitCislicu = "ZvyraznitCislicu";
 inline constexpr std::string_view ZnackyVRiadku = "ZnackyVRiadku";
 inline constexpr std::string_view OznacitKonflikty = "OznacitKonflikty";
+inline constexpr std::string_view VelkostOkien = "VelkostOkien";
 
 inline constexpr std::string_view GenerovatJedinecne = "GenerovatJedinecne";
 inline constexpr std::string_view KontrolovatNV = "KontrolovatNV";
@@ -50,6 +53,11 @@ inline constexpr std::size_t kSettingsNameLength = 32;
 // A settings file is a few kilobytes; a larger one is not ours and is not
 // read into memory.
 inline constexpr std::uintmax_t kMaxSettingsFileSize = 4u << 20;
+
+// The sizes the windows can be drawn at, in per cent of their design size.
+inline constexpr std::array<int, 5> kWindowScales = {100, 125, 150, 175, 200};
+// `percent` when it is one of kWindowScales, else 100.
+int ValidWindowScale(long long percent);
 
 // Every value of the settings file, with its default. The first three are
 // the controls of the settings dialog; the rest are program-wide values.
@@ -93,6 +101,9 @@ struct Settings {
   // Doplnky/OznacitKonflikty: repeated digits and cages that miss their sum
   // are drawn in a colour of their own on the board.
   bool markConflicts = false;
+  // Doplnky/VelkostOkien: the size of every window in per cent, one of
+  // kWindowScales; it takes effect at the next start.
+  int windowScale = 100;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -11,6 +11,7 @@
 #include "engine/base/termination.h"
 #include "ui/app/start_up.h"
 #include "ui/app/termination_signals.h"
+#include "ui/app/window_scale.h"
 #include "engine/base/text_codec.h"
 #include "ui/errors/exception_handler.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   // A termination signal is kept from the first moment on; before this its
   // default action would end the program out of order.
   TerminationSignals::Install();
+  // The windows' size from the settings, which Qt takes only before the
+  // application object is made.
+  UseWindowScale(ProgramFolder());
   Application app(argc, argv);
   LoadProgramFonts();
   const FontWarmUp fonts;

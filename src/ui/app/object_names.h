@@ -144,6 +144,8 @@ inline constexpr char kStrictCheckBox[] = "CheckBox4";  // strict check of every
 inline constexpr char kDigitHighlightBox[] = "CheckBox5";  // highlight the same digits (text 210)
 inline constexpr char kMarksFollowEntriesBox[] = "CheckBox6";  // digit clears pencil marks in row/column (text 213)
 inline constexpr char kMarkConflictsBox[] = "CheckBox7";  // conflicts marked on the board (text 240)
+inline constexpr char kWindowScaleLabel[] = "Label2";  // "Window size (from the next start):" (text 241)
+inline constexpr char kWindowScaleBox[] = "ComboBox1";  // 100 % to 200 %
 }  // namespace settings_dialog
 
 // ErrorReportDialog

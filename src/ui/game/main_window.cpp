@@ -452,10 +452,14 @@ void MainWindow::onFirstShown() {
         item->setChecked(true);
   emit firstShown();
   onDifficultyTriggered(kMediumDifficulty);
-  // Centred on the screen when first shown.
+  // Centred on the screen when first shown, its corner on the screen when
+  // the window is drawn larger than the screen's free area.
   if (QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();
-    move(area.center() - frameGeometry().center() + pos());
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+    move(frame.topLeft() + pos() - frameGeometry().topLeft());
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <algorithm>
 #include <QPushButton>
 #include <utility>
 
@@ -31,7 +33,7 @@ SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::functio
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(names::kSettingsDialog);
   setWindowTitle(QStringLiteral("Nastavenia programu~27"));
-  setFixedSize(378, 241);
+  setFixedSize(378, 268);
   setModal(true);
   setFont(PixelFont(11));
   createControls();
@@ -115,6 +117,19 @@ void SettingsDialog::createControls() {
     emit changed();
   });
 
+  // The windows' size, taken over at the next start (the caption says so).
+  windowScaleLabel_ = new QLabel(QStringLiteral("Veľkosť okien (od ďalšieho spustenia):~241"), this);
+  windowScaleLabel_->setObjectName(names::kWindowScaleLabel);
+  windowScaleLabel_->setGeometry(8, 245, 270, 15);
+  windowScaleBox_ = new QComboBox(this);
+  windowScaleBox_->setObjectName(names::kWindowScaleBox);
+  windowScaleBox_->setGeometry(290, 241, 80, 22);
+  for (int scale : kWindowScales) windowScaleBox_->addItem(QStringLiteral("%1 %").arg(scale), scale);
+  windowScaleLabel_->setBuddy(windowScaleBox_);
+  connect(windowScaleBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) settings_.windowScale = windowScaleBox_->itemData(index).toInt();
+  });
+
   // Whatever the player changes is the setting at once; keep the copy in the
   // settings in step for those who read it there.
   connect(uniqueSquaresBox_, &QCheckBox::toggled, this, [this](bool on) {
@@ -153,6 +168,7 @@ void SettingsDialog::loadSettings() {
   digitHighlightBox_->setChecked(read.digitHighlight);
   marksFollowEntriesBox_->setChecked(read.marksFollowEntries);
   markConflictsBox_->setChecked(read.markConflicts);
+  windowScaleBox_->setCurrentIndex(std::max(0, windowScaleBox_->findData(read.windowScale)));
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {
@@ -182,6 +198,7 @@ void SettingsDialog::saveSettings() {
   saved.digitHighlight = digitHighlight();
   saved.marksFollowEntries = marksFollowEntries();
   saved.markConflicts = markConflicts();
+  saved.windowScale = windowScaleBox_->currentData().toInt();
   SaveSettings(settingsPath_, saved, now_(), UserDecimalSeparator());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/formats/settings_store.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +87,9 @@ class SettingsDialog : public QDialog {
   QCheckBox* marksFollowEntriesBox_ = nullptr;
   // Conflicts drawn in a colour of their own on the board.
   QCheckBox* markConflictsBox_ = nullptr;
+  // The windows' size at the next start.
+  QLabel* windowScaleLabel_ = nullptr;
+  QComboBox* windowScaleBox_ = nullptr;
   QLabel* nameLabel_ = nullptr;
   QLineEdit* nameEdit_ = nullptr;
   QPushButton* closeButton_ = nullptr;

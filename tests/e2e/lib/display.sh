@@ -1,6 +1,6 @@
 # Sourced by the real-program tests: an X display of their own.
 
-# Starts Xvfb on the first free display number, exports DISPLAY and waits
+# Starts Xvfb (of $screen_size, 1280x800 unless set) on the first free display number, exports DISPLAY and waits
 # until our server answers (the lock file names its process: a server still
 # ending on that number could answer in its place). Sets $xvfb. When another
 # run takes the same number at the same moment, the next number is tried.
@@ -8,7 +8,7 @@ start_display() {
   local number=99 attempt
   for attempt in $(seq 20); do
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${screen_size:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$number"
     for _ in $(seq 50); do
