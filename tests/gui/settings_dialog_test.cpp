@@ -19,6 +19,8 @@
 #include "engine/base/file_io.h"
 #include "ui/settings/settings_dialog.h"
 #include "engine/formats/settings_store.h"
+#include "engine/language/language.h"
+#include "ui/language/translate_window.h"
 
 using pexo::DateTime;
 using pexo::ui::SettingsDialog;
@@ -36,6 +38,7 @@ class SettingsDialogTest : public QObject {
   void failedSaveKeepsTheOldFile();
   void nameBoxTakesAtMost32Characters();
   void helpAndTranslation();
+  void textsFitInEveryLanguage();
 
  private:
   std::unique_ptr<SettingsDialog> Open(std::function<void(QWidget*)> translate = {});
@@ -274,6 +277,23 @@ void SettingsDialogTest::helpAndTranslation() {
   QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
   QCOMPARE(closed.count(), 1);
   QVERIFY(!dialog->isVisible());
+}
+
+// Translated into each language, every caption fits its control: a check
+// box's text beside its box, a label's text in its width.
+void SettingsDialogTest::textsFitInEveryLanguage() {
+  for (int index = 0; index < pexo::kLanguageCount; ++index) {
+    pexo::Language language(PEXO_PROGRAM_DIR);
+    QVERIFY(language.LoadLanguage(index).verified);
+    auto dialog = Open([&language](QWidget* w) { pexo::ui::TranslateWindow(w, language); });
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+      QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(QString::number(index) + ": " + box->text()));
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+               qPrintable(QString::number(index) + ": " + label->text()));
+  }
 }
 
 QTEST_MAIN(SettingsDialogTest)
