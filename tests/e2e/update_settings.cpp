@@ -1,9 +1,9 @@
 // Writes a settings file for a real-program script: by default one whose
 // player asked for the update check at every start, so that the update
 // script's game checks as soon as it shows; with "window-scale N" one whose
-// windows are drawn at N per cent.
+// windows are drawn at N per cent, with "language N" one in language N.
 //
-//   update_settings <DAT/nastavenia.dat> [window-scale N]
+//   update_settings <DAT/nastavenia.dat> [window-scale N | language N]
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -13,12 +13,15 @@
 
 int main(int argc, char** argv) {
   const bool scale = argc == 4 && std::string_view(argv[2]) == "window-scale";
-  if (argc != 2 && !scale) {
-    std::fprintf(stderr, "usage: update_settings <settings file> [window-scale N]\n");
+  const bool language = argc == 4 && std::string_view(argv[2]) == "language";
+  if (argc != 2 && !scale && !language) {
+    std::fprintf(stderr, "usage: update_settings <settings file> [window-scale N | language N]\n");
     return 2;
   }
   pexo::Settings settings = pexo::DefaultSettings(pexo::Now());
-  if (scale)
+  if (language)
+    settings.languageIndex = std::atoi(argv[3]);
+  else if (scale)
     settings.windowScale = pexo::ValidWindowScale(std::atoll(argv[3]));
   else
     settings.checkUpdates = true;

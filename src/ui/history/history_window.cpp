@@ -202,6 +202,10 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
 void HistoryWindow::onShown() {
   // A translated caption carries no id, so a second pass changes nothing.
   if (translate_) translate_(this);
+  // The order caption and its two buttons in a row, each as wide as its text
+  // in the language.
+  ascendingButton_->move(orderLabel_->geometry().right() + 4, ascendingButton_->y());
+  descendingButton_->move(ascendingButton_->geometry().right() + 4, descendingButton_->y());
   std::optional<std::vector<HistoryRecord>> records;
   {
     BusyCursor busy;

@@ -1,6 +1,9 @@
 #include "ui/language/translate_window.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLayout>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -54,6 +57,39 @@ std::optional<QMetaProperty> CaptionProperty(const QObject* object) {
   return std::nullopt;
 }
 
+// A caption wider than its control once translated: the control grows to
+// the right (a right-aligned label to the left), and moves back inside its
+// parent where it would leave it; the window keeps its size. Controls that a
+// layout places, push buttons (their texts are chosen to fit) and labels
+// that wrap or show a picture are left as they are.
+void FitCaption(QObject* object) {
+  auto* control = qobject_cast<QWidget*>(object);
+  QWidget* parent = control ? control->parentWidget() : nullptr;
+  if (!parent || (parent->layout() && parent->layout()->indexOf(control) >= 0)) return;
+  int needed = 0;
+  bool growsLeft = false;
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (label->wordWrap() || !label->pixmap().isNull()) return;
+    needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2 * label->frameWidth();
+    growsLeft = (label->alignment() & Qt::AlignRight) != 0;
+  } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    needed = control->sizeHint().width();
+  } else {
+    return;
+  }
+  if (needed <= control->width()) return;
+  QRect place = control->geometry();
+  if (growsLeft)
+    place.setLeft(place.right() + 1 - needed);
+  else
+    place.setWidth(needed);
+  if (place.right() >= parent->width()) place.moveRight(parent->width() - 1);
+  if (place.left() < 0) place.moveLeft(0);
+  // A control of a fixed width keeps one: the new one.
+  if (control->minimumWidth() == control->maximumWidth()) control->setFixedWidth(place.width());
+  control->setGeometry(place);
+}
+
 void WriteIfPresent(QObject* object, const char* name, const QString& value) {
   if (auto property = TextProperty(object, name); property && property->isWritable())
     property->write(object, value);
@@ -104,6 +140,7 @@ class TranslationPass {
       if (text.isEmpty()) return;
       label->setText(text);
       label->setProperty(kHintProperty, text);
+      FitCaption(label);
       return;
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
@@ -137,6 +174,7 @@ class TranslationPass {
     const QString text = Translate(caption->read(object).toString());
     if (text.isEmpty()) return;
     caption->write(object, text);
+    FitCaption(object);
     // The hint of a plain label may carry the cell formula of a sum label.
     if (!qobject_cast<QLabel*>(object)) object->setProperty(kHintProperty, text);
     if (qstrcmp(caption->name(), "text") != 0) WriteIfPresent(object, "text", text);

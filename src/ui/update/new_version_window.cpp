@@ -1,5 +1,7 @@
 #include "ui/update/new_version_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -57,7 +59,7 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   arial.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   versionInfoLabel_->setFont(arial);
 
-  MakeLabel(this, names::kVersionNumberCaption, QStringLiteral("Číslo novej verzie:~106"), 8, 411);
+  versionNumberCaption_ = MakeLabel(this, names::kVersionNumberCaption, QStringLiteral("Číslo novej verzie:~106"), 8, 411);
   versionNumberLabel_ = new QLabel(this);
   versionNumberLabel_->setObjectName(names::kVersionNumberLabel);
   versionNumberLabel_->setGeometry(112, 411, 153, versionNumberLabel_->sizeHint().height());
@@ -138,6 +140,13 @@ bool NewVersionWindow::locked() const { return !okButton_->isEnabled(); }
 
 void NewVersionWindow::showEvent(QShowEvent* event) {
   if (translate_) translate_(this);
+  // Each number follows its caption, however long the caption is in the
+  // language; the second pair keeps clear of the OK button.
+  versionNumberLabel_->move(versionNumberCaption_->geometry().right() + 6, versionNumberLabel_->y());
+  minimalVersionCaption_->move(std::max(296, versionNumberLabel_->x() + 60), minimalVersionCaption_->y());
+  const int minimalAt = minimalVersionCaption_->geometry().right() + 6;
+  minimalVersionLabel_->setGeometry(minimalAt, minimalVersionLabel_->y(), std::max(40, okButton_->x() - 6 - minimalAt),
+                                    minimalVersionLabel_->height());
   if (QWidget* main = parentWidget()) {
     const QRect m = main->frameGeometry();
     move(m.left() + m.width() / 2 - width() / 2, m.top() + m.height() / 2 - height() / 2);

@@ -64,6 +64,7 @@ class NewVersionWindow : public QDialog {
   QListWidget* fileList_ = nullptr;
   QPlainTextEdit* fileDescription_ = nullptr;
   QLabel* versionInfoLabel_ = nullptr;
+  QLabel* versionNumberCaption_ = nullptr;
   QLabel* versionNumberLabel_ = nullptr;
   QLabel* minimalVersionCaption_ = nullptr;
   QLabel* minimalVersionLabel_ = nullptr;
