@@ -16,6 +16,7 @@
 #include "engine/language/language.h"
 #include "gui_support.h"
 #include "ui/app/app_context.h"
+#include "ui/errors/error_report_dialog.h"
 #include "ui/game/main_window.h"
 #include "ui/game/pause_window.h"
 #include "ui/help/about_window.h"
@@ -141,6 +142,13 @@ class TextFitTest : public QObject {
       update.show();
       found << Misfits(&update, code + " new version");
       update.reject();
+      // The exception report speaks the same words in every language.
+      if (index == 0) {
+        ErrorReportDialog report(&main);
+        report.show();
+        found << Misfits(&report, QStringLiteral("exception report"));
+        report.reject();
+      }
     }
     for (const QString& misfit : found) qWarning("%s", qPrintable(misfit));
     QVERIFY2(found.isEmpty(), "a caption does not fit (the lines above)");
