@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QSignalSpy>
 #include <QEnterEvent>
 #include <QApplication>
 #include <QClipboard>
@@ -389,6 +390,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), cell(other));
     const QColor focused = background(cell(other));
     QVERIFY(background(cell(first)) != focused);
+    // Undo and redo as real keys, right after typing a digit.
+    QTest::keyClick(cell(other), Qt::Key_3);
+    QCOMPARE(cell(other)->text(), QStringLiteral("3"));
+    QTest::keyClick(cell(other), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(other)->text(), QString());
+    QTest::keyClick(cell(other), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(cell(other)->text(), QStringLiteral("3"));
+    QTest::keyClick(cell(other), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(cell(other), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(cell(other)->text(), QStringLiteral("3"));
 
     // The pause is ended with OK; typing goes on in the cell it left.
     QTimer::singleShot(0, [&w] { w.pauseWindow()->findChild<QPushButton*>("Button1")->click(); });
@@ -413,6 +424,23 @@ class MainWindowTest : public QObject {
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!solution->isVisible());
     QVERIFY(!w.findChild<QAction*>("Ukazriesenie261")->isChecked());
+  }
+
+  void f1InTheNamePromptOpensTheMainHelp() {
+    MainWindow& w = *window_;
+    w.findChild<QAction*>("Novahra21")->trigger();
+    QSignalSpy help(&w, &MainWindow::helpRequested);
+    QTimer::singleShot(0, [] {
+      auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(prompt && prompt->objectName() == QStringLiteral("NamePrompt"));
+      // The prompt's own F1 (the real program's key reaches it as a shortcut).
+      for (QAction* action : prompt->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F1)) action->trigger();
+      prompt->accept();
+    });
+    w.findChild<QPushButton*>("Button1")->click();
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(help.at(0).at(0).toInt(), 0);
   }
 
   void sumsOutlineTheirCellsOnHoverAndFocus() {
