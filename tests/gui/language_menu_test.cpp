@@ -134,7 +134,9 @@ class LanguageMenuTest : public QObject {
         QSet<QString> keys;
         for (QAction* item : menu->actions()) {
           if (item->isSeparator() || !item->isVisible()) continue;
-          const QString key = QKeySequence::mnemonic(item->text()).toString();
+          // Keys are told apart without accents: "Ť" is the key of "T".
+          const QString key =
+              QKeySequence::mnemonic(item->text()).toString().normalized(QString::NormalizationForm_D).left(5).toUpper();
           QVERIFY2(!key.isEmpty() && !keys.contains(key), qPrintable(QString::number(index) + ": " + item->text()));
           keys << key;
         }
