@@ -89,17 +89,18 @@ alive "typing"
 shot 02-playing
 clock_picture clock-later
 [ "$(clock_change clock-started clock-later)" != 0 ] || fail "the clock did not run after Start"
-[ -z "$(windows_of_size 256 255)" ] || fail "a pause window is up before Pause"
+[ -z "$(windows_of_size 283 255)" ] || fail "a pause window is up before Pause"
 
-# Pause, then OK on the pause window.
+# Pause, then OK on the pause window, which covers the board and its walls
+# (283 x 255) and has the focus on OK.
 click 501 $((menu + 64))
 alive "pause"
 shot 03-pause
-[ -n "$(windows_of_size 256 255)" ] || fail "the pause window did not appear after Pause"
-click $((58 + 230)) $((105 + 233))
+[ -n "$(windows_of_size 283 255)" ] || fail "the pause window did not appear after Pause"
+xdotool key Return
 alive "end of the pause"
 sleep 0.3
-[ -z "$(windows_of_size 256 255)" ] || fail "the pause window did not go after its OK"
+[ -z "$(windows_of_size 283 255)" ] || fail "the pause window did not go after its OK"
 
 # The solution may be shown after thirty seconds of play.
 sleep 31

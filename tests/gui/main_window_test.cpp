@@ -400,6 +400,15 @@ class MainWindowTest : public QObject {
     QTest::keyClick(cell(other), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(cell(other), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(cell(other)->text(), QStringLiteral("3"));
+    // The same keys on a Ukrainian keyboard: Я and Н.
+    auto cyrillic = [&](int key, const QString& text) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+      QApplication::sendEvent(cell(other), &press);
+    };
+    cyrillic(0x042F, QStringLiteral("я"));
+    QCOMPARE(cell(other)->text(), QString());
+    cyrillic(0x041D, QStringLiteral("н"));
+    QCOMPARE(cell(other)->text(), QStringLiteral("3"));
 
     // The pause is ended with OK; typing goes on in the cell it left.
     QTimer::singleShot(0, [&w] { w.pauseWindow()->findChild<QPushButton*>("Button1")->click(); });

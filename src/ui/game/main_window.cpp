@@ -1081,6 +1081,21 @@ void MainWindow::onCellLeft(QLineEdit* cell) {
 
 bool MainWindow::handleCellKey(QLineEdit* cell, QKeyEvent* key) {
   const int code = cell->property("Tag").toInt();
+  // A Cyrillic keyboard without a Latin layout gives Я and Н on the keys of
+  // Z and Y, which the Latin shortcuts never see: with Ctrl they undo and redo.
+  // Qt names a Cyrillic key by its capital letter's code point.
+  constexpr int kCyrillicYa = 0x042F, kCyrillicEn = 0x041D;
+  if (key->modifiers() & Qt::ControlModifier) {
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    if (key->key() == kCyrillicYa) {
+      (shift ? redoAction_ : undoAction_)->trigger();
+      return true;
+    }
+    if (key->key() == kCyrillicEn && !shift) {
+      redoAction_->trigger();
+      return true;
+    }
+  }
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
   if (modifiers != Qt::NoModifier) return false;
   static const std::map<int, CellStep> steps = {
