@@ -16,14 +16,6 @@ source "$(dirname "$0")/lib/play.sh"
 play_begin whole-game-failed
 shot() { sleep 0.5; import -window root "$shots/whole-game-$1.png"; }
 title() { xdotool getwindowname "$window"; }
-# Waits up to 10 s for a dialog over the main window ($1 names it in a failure).
-await_dialog() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --class pexo_oxep 2>/dev/null | grep -qvx "$window" && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "no $1"
-}
 
 "$folder/pexo_oxep" >"$work/out.log" 2>&1 &
 pid=$!
@@ -73,12 +65,7 @@ alive "saving"
 saved=$(find "$folder/SAV" -iname 'whole-game*' -print -quit)
 [ -n "$saved" ] || fail "the game was not saved"
 # The solution and the revealed cells of the saved game, row by row.
-read -r solution givens < <(python3 - "$saved" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-print("".join(str(b) for b in data[9065:9090]), "".join("1" if b else "0" for b in data[8784:8809]))
-PY
-)
+read -r solution givens < <(saved_solution "$saved")
 [[ $solution =~ ^[1-5]{25}$ ]] || fail "no solution in the saved game: $solution"
 # Saving ends the clock's run; Start again (its button, by the mouse): the
 # name now comes from the settings.

@@ -16,14 +16,6 @@ source "$(dirname "$0")/lib/play.sh"
 play_begin scale-failed
 mkdir -p "$folder/DAT"
 "$build/tests/update_settings" "$folder/DAT/nastavenia.dat" window-scale 200
-# Waits up to 10 s for a dialog over the main window ($1 names it in a failure).
-await_dialog() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --class pexo_oxep 2>/dev/null | grep -qvx "$window" && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "no $1"
-}
 
 "$folder/pexo_oxep" >"$work/out.log" 2>&1 &
 pid=$!
@@ -52,12 +44,7 @@ keys Return
 alive "saving"
 saved=$(find "$folder/SAV" -iname 'scaled*' -print -quit)
 [ -n "$saved" ] || fail "the game was not saved"
-read -r solution givens < <(python3 - "$saved" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-print("".join(str(b) for b in data[9065:9090]), "".join("1" if b else "0" for b in data[8784:8809]))
-PY
-)
+read -r solution givens < <(saved_solution "$saved")
 [[ $solution =~ ^[1-5]{25}$ ]] || fail "no solution in the saved game: $solution"
 # Start again: its button, at twice its place.
 xdotool mousemove --sync $((X + 2 * 414)) $((Y + menu + 2 * 24)) click 1

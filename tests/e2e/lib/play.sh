@@ -32,3 +32,23 @@ fail() {
 }
 alive() { kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended during: $1"; }; }
 keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
+
+# Waits up to 10 s for a dialog over the main window $window ($1 names it in
+# a failure).
+await_dialog() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --class pexo_oxep 2>/dev/null | grep -qvx "$window" && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "no $1"
+}
+
+# The solution and the revealed cells of the saved game $1, row by row:
+# "<25 digits> <25 of 0 and 1>".
+saved_solution() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+print("".join(str(b) for b in data[9065:9090]), "".join("1" if b else "0" for b in data[8784:8809]))
+PY
+}
