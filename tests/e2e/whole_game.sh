@@ -56,17 +56,8 @@ keys ctrl+a
 xdotool type --delay 40 "Skusobny hrac"
 keys Return
 alive "start"
-# File -> Save game under a name of our own.
-keys alt+s u
-await_dialog "save dialog"
-xdotool type --delay 40 "whole-game"
-keys Return
-alive "saving"
-saved=$(find "$folder/SAV" -iname 'whole-game*' -print -quit)
-[ -n "$saved" ] || fail "the game was not saved"
-# The solution and the revealed cells of the saved game, row by row.
-read -r solution givens < <(saved_solution "$saved")
-[[ $solution =~ ^[1-5]{25}$ ]] || fail "no solution in the saved game: $solution"
+# File -> Save game under a name of our own, and its solution.
+save_and_read_solution whole-game
 # Saving ends the clock's run; Start again (its button, by the mouse): the
 # name now comes from the settings.
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT

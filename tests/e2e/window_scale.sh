@@ -37,15 +37,7 @@ await_dialog "name prompt"
 keys Return
 alive "start"
 # File -> Save game, to read its solution.
-keys alt+s u
-await_dialog "save dialog"
-xdotool type --delay 40 "scaled"
-keys Return
-alive "saving"
-saved=$(find "$folder/SAV" -iname 'scaled*' -print -quit)
-[ -n "$saved" ] || fail "the game was not saved"
-read -r solution givens < <(saved_solution "$saved")
-[[ $solution =~ ^[1-5]{25}$ ]] || fail "no solution in the saved game: $solution"
+save_and_read_solution scaled
 # Start again: its button, at twice its place.
 xdotool mousemove --sync $((X + 2 * 414)) $((Y + menu + 2 * 24)) click 1
 sleep 1

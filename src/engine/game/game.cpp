@@ -700,7 +700,6 @@ Game::SavedGameLoad Game::LoadSaved(const std::filesystem::path& path, const std
     case GameTypeLoad::Running: return {.outcome = Outcome::GameRunning};
     default: return {.outcome = Outcome::GameTypeUnreadable};
   }
-  ChooseDifficulty(kMediumDifficulty);
 
   GameState record = *read;
   // A recovered game was never saved: the copy's own place is no name to

@@ -74,10 +74,9 @@ void Program::pushSettings() {
 
 void Program::connectWindows() {
   MainWindow* main = main_.get();
-  QObject::connect(settings_.get(), &SettingsDialog::changed, main, Guarded([this] { pushSettings(); }));
-  QObject::connect(settings_.get(), &SettingsDialog::helpRequested, main,
-                   Guarded([this](int topic) { showHelp(topic); }));
-  QObject::connect(main, &MainWindow::helpRequested, main, Guarded([this](int topic) { showHelp(topic); }));
+  QObject::connect(settings_.get(), &SettingsDialog::changed, main, Guarded(this, &Program::pushSettings));
+  QObject::connect(settings_.get(), &SettingsDialog::helpRequested, main, Guarded(this, &Program::showHelp));
+  QObject::connect(main, &MainWindow::helpRequested, main, Guarded(this, &Program::showHelp));
   QObject::connect(main, &MainWindow::closing, main, Guarded([this] { help_->release(settings_->settings()); }));
   QObject::connect(main, &MainWindow::aboutRequested, main, Guarded([this] { aboutWindow().exec(); }));
   QObject::connect(main, &MainWindow::settingsRequested, main, Guarded([this] { settings_->exec(); }));
@@ -90,7 +89,7 @@ void Program::connectWindows() {
     AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
   }));
   QObject::connect(main, &MainWindow::updateCheckRequested, main,
-                   Guarded([this](bool fromMenu) { checkForUpdates(fromMenu); }));
+                   Guarded(this, &Program::checkForUpdates));
   QObject::connect(main, &MainWindow::firstShown, main, Guarded([this] {
     Settings& s = settings_->settings();
     update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.hashCacheBuilt);
@@ -104,8 +103,7 @@ void Program::connectWindows() {
 void Program::checkForUpdates(bool fromMenu) {
   if (!updates_) {
     updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
-    QObject::connect(updates_.get(), &UpdateCheck::helpRequested, main_.get(),
-                     Guarded([this](int topic) { showHelp(topic); }));
+    QObject::connect(updates_.get(), &UpdateCheck::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
   }
   updates_->checkForUpdates(fromMenu);
 }
@@ -113,8 +111,7 @@ void Program::checkForUpdates(bool fromMenu) {
 AboutWindow& Program::aboutWindow() {
   if (!about_) {
     about_ = std::make_unique<AboutWindow>(context_.translate, main_.get());
-    QObject::connect(about_.get(), &AboutWindow::helpRequested, main_.get(),
-                     Guarded([this](int topic) { showHelp(topic); }));
+    QObject::connect(about_.get(), &AboutWindow::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
   }
   return *about_;
 }
@@ -122,8 +119,7 @@ AboutWindow& Program::aboutWindow() {
 HistoryWindow& Program::historyWindow() {
   if (!history_) {
     history_ = std::make_unique<HistoryWindow>(folder_, context_.translate, context_.texts, main_.get());
-    QObject::connect(history_.get(), &HistoryWindow::helpRequested, main_.get(),
-                     Guarded([this](int topic) { showHelp(topic); }));
+    QObject::connect(history_.get(), &HistoryWindow::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
   }
   return *history_;
 }
@@ -176,8 +172,8 @@ void Program::afterShow() {
     const std::string notice = language_.FormatText(
         text_id::LanguageFallback,
         {languageStart_.wanted_file, LanguageItemCaption(language_.LanguageIndex())});
-    QMessageBox box(QMessageBox::Warning, ToQString(languageText(text_id::GameTypeUnreadableCaption)), ToQString(notice),
-                    QMessageBox::Ok, main_.get());
+    QMessageBox box(QMessageBox::Warning, ToQString(languageText(text_id::GameTypeUnreadableCaption)),
+                    ToQString(notice), QMessageBox::Ok, main_.get());
     box.setObjectName(object_name::main_dialogs::kLanguageFallbackMessage);
     box.exec();
   }

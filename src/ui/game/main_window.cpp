@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/app/ansi_text.h"
 #include "ui/app/dialog_folder.h"
@@ -529,7 +530,6 @@ void MainWindow::refreshStatus() {
   clockLabel_->setVisible(game_.ClockVisible());
   bestTimeLabel_->setText(ToQString(game_.BestTimeCaption()));
   playerNameLabel_->setText(ToQString(game_.PlayerLabel()));
-  progressLabel_->setText(decimalProgress());
   // Hints belong to a running game; its end takes the mark away.
   hintAction_->setEnabled(game_.GameRunning());
   if (!game_.GameRunning()) clearHintMark();
@@ -603,7 +603,8 @@ void MainWindow::showGameType(QAction* item) {
     sumLabels_.at(QString::fromLatin1(diagonal->name.data(), static_cast<qsizetype>(diagonal->name.size())))
         ->setVisible(diagonal->visible);
   for (const WallDressing& wall : dressing.walls)
-    walls_.at(QString::fromLatin1(wall.name.data(), static_cast<qsizetype>(wall.name.size())))->setVisible(wall.visible);
+    walls_.at(QString::fromLatin1(wall.name.data(), static_cast<qsizetype>(wall.name.size())))
+        ->setVisible(wall.visible);
   for (int level = 0; level < kDifficultyCount; ++level)
     difficultyItems_[static_cast<std::size_t>(level)]->setProperty(
         "Tag", dressing.difficultyTags[static_cast<std::size_t>(level)]);
@@ -1029,9 +1030,9 @@ void MainWindow::returnFocusToBoard() {
   // The notes box keeps what the player was writing in, and a cell is the
   // board already; the window's own focus child counts, active or not.
   QWidget* focused = focusWidget();
-  if (focused == notesEdit_ || (focused && focused->property("Tag").isValid() && qobject_cast<QLineEdit*>(focused)))
-    return;
-  const bool open = IsCellCode(highlightCode_) && cells_[static_cast<std::size_t>(CellIndex(highlightCode_))]->isEnabled();
+  if (focused == notesEdit_ || boardCell(focused)) return;
+  const bool open =
+      IsCellCode(highlightCode_) && cells_[static_cast<std::size_t>(CellIndex(highlightCode_))]->isEnabled();
   focusCell(open ? highlightCode_ : game_.FirstEmptyCell());
 }
 
@@ -1172,6 +1173,11 @@ void MainWindow::outlineCells(const std::vector<int>& codes) {
   }
 }
 
+QLineEdit* MainWindow::boardCell(const QObject* object) const {
+  const auto found = std::find_if(cells_.begin(), cells_.end(), [object](const QLineEdit* c) { return c == object; });
+  return found == cells_.end() ? nullptr : *found;
+}
+
 void MainWindow::focusCell(int code) {
   if (IsCellCode(code)) cells_[static_cast<std::size_t>(CellIndex(code))]->setFocus(Qt::TabFocusReason);
 }
@@ -1188,9 +1194,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Undo) ||
                                                      key->matches(QKeySequence::Redo) ||
                                                      key->keyCombination() == (Qt::CTRL | Qt::Key_Y))
-      if (qobject_cast<QLineEdit*>(watched) && watched->property("Tag").isValid()) return true;
+      if (boardCell(watched)) return true;
   if (event->type() == QEvent::FocusIn)
-    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+    if (QLineEdit* cell = boardCell(watched)) {
       highlightCode_ = cell->property("Tag").toInt();
       RunGuarded([this] {
         refreshHighlight();
@@ -1201,20 +1207,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (auto* label = qobject_cast<QLabel*>(watched); label && sumLabels_.contains(label->objectName()))
       RunGuarded([this, label, entered = event->type() == QEvent::Enter] {
         // Leaving the sum shows the cage of the focused cell again.
-        const QWidget* focused = QApplication::focusWidget();
-        const bool inCell = qobject_cast<const QLineEdit*>(focused) && focused->property("Tag").toInt() == highlightCode_;
-        outlineCells(entered  ? game_.SumCells(ToStdString(label->objectName()))
-                     : inCell ? game_.CageOf(highlightCode_)
-                              : std::vector<int>{});
+        const QLineEdit* focused = boardCell(QApplication::focusWidget());
+        outlineCells(entered   ? game_.SumCells(ToStdString(label->objectName()))
+                     : focused ? game_.CageOf(focused->property("Tag").toInt())
+                               : std::vector<int>{});
       });
   if (event->type() == QEvent::KeyPress)
-    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid()) {
+    if (QLineEdit* cell = boardCell(watched)) {
       bool handled = false;
       RunGuarded([&] { handled = handleCellKey(cell, static_cast<QKeyEvent*>(event)); });
       if (handled) return true;
     }
   if (event->type() == QEvent::FocusOut)
-    if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->property("Tag").isValid())
+    if (QLineEdit* cell = boardCell(watched))
       RunGuarded([this, cell] {
         onCellLeft(cell);
         refreshHighlight();

@@ -141,6 +141,8 @@ class MainWindow : public QMainWindow {
   // Returns true when the key was used.
   bool handleCellKey(QLineEdit* cell, QKeyEvent* key);
   void focusCell(int code);
+  // The board cell `object` is, or null.
+  QLineEdit* boardCell(const QObject* object) const;
   // Outlines the cells of `codes` (a sum's or a cage's) and no others.
   void outlineCells(const std::vector<int>& codes);
   // While a game runs, the focus goes back to the board cell it left after a

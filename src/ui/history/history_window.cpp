@@ -228,13 +228,14 @@ void HistoryWindow::onShown() {
   gameTypeBox_->setCurrentIndex(current);
   // The chosen type's records are listed at once.
   if (current < 0) return;
-  rows_ = HistoryRowsOf(FilterHistory(*records, ToStdString(gameTypeBox_->currentText())), rowTexts(),
-                        SystemHistoryFormat());
+  rows_ = rowsOf(*records, ToStdString(gameTypeBox_->currentText()));
   onColumnClicked(kHistoryFilterSortColumn);
 }
 
-std::function<std::string(int)> HistoryWindow::rowTexts() const {
-  return [this](int id) { return texts_ ? texts_(id) : std::string(); };
+std::vector<HistoryRow> HistoryWindow::rowsOf(const std::vector<HistoryRecord>& records,
+                                              const std::string& gameName) const {
+  const auto texts = [this](int id) { return texts_ ? texts_(id) : std::string(); };
+  return HistoryRowsOf(FilterHistory(records, gameName), texts, SystemHistoryFormat());
 }
 
 void HistoryWindow::onFilterClicked() {
@@ -253,10 +254,7 @@ void HistoryWindow::onFilterClicked() {
     BusyCursor busy;
     records = ReadHistory(historyPath_);
   }
-  if (records) {
-    rows_ = HistoryRowsOf(FilterHistory(*records, gameName), rowTexts(), SystemHistoryFormat());
-    showRows();
-  }
+  if (records) rows_ = rowsOf(*records, gameName);
   recordList_->setFocus();
   onColumnClicked(kHistoryFilterSortColumn);
 }

@@ -54,8 +54,9 @@ class HistoryWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Language texts for the rows' cells.
-  std::function<std::string(int)> rowTexts() const;
+  // The rows of the records of `gameName`, in the player's language, before
+  // sorting.
+  std::vector<HistoryRow> rowsOf(const std::vector<HistoryRecord>& records, const std::string& gameName) const;
   std::string currentGameName_;
   void createTopPanel();
   void createList();

@@ -89,33 +89,22 @@ void SettingsDialog::createControls() {
   singleSolutionBox_->setObjectName(names::kSingleSolutionBox);
   singleSolutionBox_->setGeometry(8, 134, 362, 19);
 
-  strictCheckBox_ = new QCheckBox(QStringLiteral("Prísna kontrola: porovnať každý súčet s číslicami~198"), this);
+  strictCheckBox_ =
+      new QCheckBox(QStringLiteral("Prísna kontrola: porovnať každý súčet s číslicami~198"), this);
   strictCheckBox_->setObjectName(names::kStrictCheckBox);
   strictCheckBox_->setGeometry(8, 155, 362, 19);
 
   digitHighlightBox_ = new QCheckBox(QStringLiteral("Zvýrazniť rovnaké číslice~210"), this);
   digitHighlightBox_->setObjectName(names::kDigitHighlightBox);
   digitHighlightBox_->setGeometry(8, 176, 362, 19);
-  connect(digitHighlightBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.digitHighlight = on;
-    emit changed();
-  });
 
   marksFollowEntriesBox_ = new QCheckBox(QStringLiteral("Číslica maže poznámky v riadku a stĺpci~213"), this);
   marksFollowEntriesBox_->setObjectName(names::kMarksFollowEntriesBox);
   marksFollowEntriesBox_->setGeometry(8, 197, 362, 19);
-  connect(marksFollowEntriesBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.marksFollowEntries = on;
-    emit changed();
-  });
 
   markConflictsBox_ = new QCheckBox(QStringLiteral("Označiť konflikty na ploche~240"), this);
   markConflictsBox_->setObjectName(names::kMarkConflictsBox);
   markConflictsBox_->setGeometry(8, 218, 362, 19);
-  connect(markConflictsBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.markConflicts = on;
-    emit changed();
-  });
 
   // The windows' size, taken over at the next start (the caption says so).
   windowScaleLabel_ = new QLabel(QStringLiteral("Veľkosť okien (od ďalšieho spustenia):~241"), this);
@@ -131,22 +120,23 @@ void SettingsDialog::createControls() {
   });
 
   // Whatever the player changes is the setting at once; keep the copy in the
-  // settings in step for those who read it there.
-  connect(uniqueSquaresBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.uniqueSquares = on;
-    emit changed();
-  });
-  connect(checkUpdatesBox_, &QCheckBox::toggled, this, [this](bool on) { settings_.checkUpdates = on; });
+  // settings in step for those who read it there, and tell the program.
+  const std::pair<QCheckBox*, bool Settings::*> boxes[] = {
+      {uniqueSquaresBox_, &Settings::uniqueSquares},
+      {checkUpdatesBox_, &Settings::checkUpdates},
+      {singleSolutionBox_, &Settings::singleSolution},
+      {strictCheckBox_, &Settings::strictCheck},
+      {digitHighlightBox_, &Settings::digitHighlight},
+      {marksFollowEntriesBox_, &Settings::marksFollowEntries},
+      {markConflictsBox_, &Settings::markConflicts},
+  };
+  for (const auto& [box, field] : boxes)
+    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+      settings_.*field = on;
+      emit changed();
+    });
   connect(nameEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     settings_.playerName = ToStdString(text);
-    emit changed();
-  });
-  connect(singleSolutionBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.singleSolution = on;
-    emit changed();
-  });
-  connect(strictCheckBox_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.strictCheck = on;
     emit changed();
   });
 }

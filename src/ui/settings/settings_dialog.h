@@ -60,8 +60,8 @@ class SettingsDialog : public QDialog {
  signals:
   // The help item (F1): the help library shows this topic.
   void helpRequested(int topic = 3);
-  // A setting the game plays by was changed; the program pushes the
-  // settings to the game at once.
+  // A check box was switched or the name edited; the program pushes the
+  // settings to the game at once (the window size waits for the next start).
   void changed();
 
  protected:

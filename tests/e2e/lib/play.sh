@@ -43,12 +43,22 @@ await_dialog() {
   fail "no $1"
 }
 
-# The solution and the revealed cells of the saved game $1, row by row:
-# "<25 digits> <25 of 0 and 1>".
-saved_solution() {
-  python3 - "$1" <<'PY'
+# File -> Save game under the name $1, then the saved game's solution and
+# revealed cells, row by row: sets $saved, $solution (25 digits) and $givens
+# (25 of 0 and 1).
+save_and_read_solution() {
+  keys alt+s u
+  await_dialog "save dialog"
+  xdotool type --delay 40 "$1"
+  keys Return
+  alive "saving"
+  saved=$(find "$folder/SAV" -iname "$1*" -print -quit)
+  [ -n "$saved" ] || fail "the game was not saved"
+  read -r solution givens < <(python3 - "$saved" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 print("".join(str(b) for b in data[9065:9090]), "".join("1" if b else "0" for b in data[8784:8809]))
 PY
+  )
+  [[ $solution =~ ^[1-5]{25}$ ]] || fail "no solution in the saved game: $solution"
 }
