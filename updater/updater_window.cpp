@@ -35,7 +35,7 @@ constexpr int kBarSteps = 1000;
 }  // namespace
 
 void LoadGameLanguage(Language& language, const std::filesystem::path& programFolder) {
-  const SettingsLoadResult settings = LoadSettings(SettingsFilePath(programFolder), Now());
+  const SettingsLoadResult settings = LoadSettings(SettingsFilePath(Folders::Portable(programFolder)), Now());
   LoadStartLanguage(language, settings.settings.languageIndex);
 }
 

@@ -60,7 +60,7 @@ class ExceptionReportTest : public QObject {
     folder_ = dir_->path().toStdString();
     std::filesystem::create_directory(folder_ / "LOG");
     clock_.Set(EncodeDateTime({2026, 5, 4, 10, 30, 0, 0}));
-    InstallExceptionHandler({folder_, "/opt/pexo/pexo_oxep", [](int id) { return "subject " + std::to_string(id); },
+    InstallExceptionHandler({folder_ / "LOG", "/opt/pexo/pexo_oxep", [](int id) { return "subject " + std::to_string(id); },
                              &clock_, {}});
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("Form_main");

@@ -131,7 +131,7 @@ class HelpLibraryTest : public QObject {
     Settings settings = DefaultSettings(0);
     for (const bool openBefore : {true, false}) {
       if (openBefore) help.showTopic(0, settings, 0);
-      SettingsDialog dialog(dir.path().toStdString(), {}, {}, &main);
+      SettingsDialog dialog(SettingsFilePath(Folders::Portable(dir.path().toStdString())), {}, {}, &main);
       QObject::connect(&dialog, &SettingsDialog::helpRequested,
                        [&](int topic) { help.showTopic(topic, settings, 0); });
       dialog.show();

@@ -73,6 +73,9 @@ class HistoryWindowTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<HistoryWindow> form_;
+  std::filesystem::path historyFile() const {
+    return pexo::HistoryFilePath(pexo::Folders::Portable(dir_->path().toStdString()));
+  }
 };
 
 void HistoryWindowTest::init() {
@@ -80,7 +83,7 @@ void HistoryWindowTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("DAT")));
-  form_ = std::make_unique<HistoryWindow>(dir_->path().toStdString(), nullptr, [](int id) {
+  form_ = std::make_unique<HistoryWindow>(historyFile(), nullptr, [](int id) {
     return id == pexo::text_id::HistoryHintsTaken ? std::string("hints #1") : "text " + std::to_string(id);
   });
 }
@@ -89,7 +92,7 @@ void HistoryWindowTest::init() {
 // another type in between. Jana took hints and saw the solution, adam only
 // saw it.
 void HistoryWindowTest::WriteHistory() {
-  const auto path = pexo::HistoryFilePath(dir_->path().toStdString());
+  const auto path = historyFile();
   pexo::AppendHistoryRecord(path, Record("Klasik", "Jana", 5, 0, 2, {2026, 2, 1, 20, 15, 0, 0}, 3, true));
   pexo::AppendHistoryRecord(path, Record("Diagonaly", "Ema", 20, 0, 0, {2026, 3, 5, 0, 0, 0, 0}));
   pexo::AppendHistoryRecord(path, Record("KLASIK", "adam", 12, 30, 10, {2026, 2, 1, 20, 15, 0, 0}, 0, true));
@@ -180,7 +183,7 @@ void HistoryWindowTest::listsTheChosenTypeWhenOpened() {
   QCOMPARE(Column(1), (QStringList{"adam", "Jana", "Peter"}));
   form_->hide();
   // Opened again, it reads the file anew and lists the type being played.
-  pexo::AppendHistoryRecord(pexo::HistoryFilePath(dir_->path().toStdString()), Record("Klasik", "Zoe", 30, 0, 4));
+  pexo::AppendHistoryRecord(historyFile(), Record("Klasik", "Zoe", 30, 0, 4));
   form_->setCurrentGameName("DIAGONALY");
   form_->show();
   QCOMPARE(Control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Diagonaly"));
@@ -233,13 +236,13 @@ void HistoryWindowTest::showsTheHelpTaken() {
 void HistoryWindowTest::headersAndHelpFitInEveryLanguage() {
   WriteHistory();
   // Enough quick wins behind Jana for the list to scroll.
-  const auto path = pexo::HistoryFilePath(dir_->path().toStdString());
+  const auto path = historyFile();
   for (int second = 1; second <= 30; ++second) pexo::AppendHistoryRecord(path, Record("Klasik", "Ivan", 0, second, 0));
   for (int index = 0; index < pexo::kLanguageCount; ++index) {
     pexo::Language language(PEXO_PROGRAM_DIR);
     QVERIFY(language.LoadLanguage(index).verified);
     HistoryWindow form(
-        dir_->path().toStdString(), [&language](QWidget* w) { pexo::ui::TranslateWindow(w, language); },
+        historyFile(), [&language](QWidget* w) { pexo::ui::TranslateWindow(w, language); },
         [&language](int id) { return language.LanguageText(id); });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

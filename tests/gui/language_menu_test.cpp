@@ -58,7 +58,7 @@ class LanguageMenuTest : public QObject {
       std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / file, folder_ / "INI" / file);
     language_ = std::make_unique<Language>(folder_);
     language_->LoadLanguage(0);
-    context_.programFolder = folder_;
+    context_.folders = Folders::Portable(folder_);
     context_.clock = &clock_;
     context_.squares = &squares_;
     context_.texts = [this](int id) { return language_->LanguageText(id); };

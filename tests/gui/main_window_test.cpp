@@ -111,7 +111,7 @@ class MainWindowTest : public QObject {
     language_ = std::make_unique<Language>(folder_);
     language_->LoadLanguage(0);
     context_ = std::make_unique<AppContext>();
-    context_->programFolder = folder_;
+    context_->folders = Folders::Portable(folder_);
     context_->clock = &clock_;
     context_->random.Seed(77);
     context_->squares = &squares_;
@@ -815,7 +815,7 @@ class MainWindowTest : public QObject {
     QAction* applied = nullptr;
     QAction* other = nullptr;
     for (QAction* item : w.findChild<QMenu*>("TypHry")->actions())
-      (item->data().toString() == QStringLiteral("riadky.df5") ? applied : other) = item;
+      (item->data().toByteArray().endsWith("/riadky.df5") ? applied : other) = item;
     QVERIFY(applied && other);
     QVERIFY(applied->isChecked());
     w.findChild<QAction*>("Novahra21")->trigger();
@@ -1058,7 +1058,7 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directories(odd / "SAV");
     std::filesystem::create_directories(odd / "DEF");
     WriteRowSumType(odd / "DEF" / "riadky.df5");
-    context_->programFolder = odd;
+    context_->folders = Folders::Portable(odd);
     Reopen();
     PlayAndType();
     AnswerNextDialog(QStringLiteral("moja.sav"));
@@ -1075,7 +1075,7 @@ class MainWindowTest : public QObject {
   void recoveryCopyBringsTheGameBack() {
     MainWindow& w = *window_;
     std::filesystem::create_directories(folder_ / "DAT");
-    const std::filesystem::path copy = RecoveryFilePath(folder_);
+    const std::filesystem::path copy = RecoveryFilePath(Folders::Portable(folder_));
     const int code = PlayAndType();
     w.findChild<QPlainTextEdit*>("Memo2")->setPlainText(QStringLiteral("stopa"));
     w.keepRecoveryCopy();

@@ -116,7 +116,7 @@ class NewVersionWindowTest : public QObject {
 
     ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
     {
-      Program program(folder, clock, QString());
+      Program program(Folders::Portable(folder), clock, QString());
       program.showMainWindow();
       MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -173,7 +173,7 @@ class NewVersionWindowTest : public QObject {
       QVERIFY(w.findChildren<SplashWindow*>().isEmpty());
     }
     qunsetenv("PEXO_UPDATE_URL");
-    const SettingsLoadResult saved = LoadSettings(SettingsFilePath(folder), clock.Now());
+    const SettingsLoadResult saved = LoadSettings(SettingsFilePath(Folders::Portable(folder)), clock.Now());
     QCOMPARE(saved.settings.refusedUpdates, (std::vector<std::string>{"PEXO_OXEP", "HLP\\HELP_SVK.THS"}));
     QCOMPARE(saved.settings.updateCheckMonth, 3);
   }
@@ -200,7 +200,7 @@ class NewVersionWindowTest : public QObject {
     update::PublishUpdate(options);
 
     ManualClock clock(EncodeDateTime({2026, 3, 9, 12}));
-    Program program(folder, clock, QString());
+    Program program(Folders::Portable(folder), clock, QString());
     program.showMainWindow();
     MainWindow& w = program.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -35,7 +35,7 @@ class ProgramTest : public QObject {
   void winIsRecordedAndTheBestTimeSurvivesARestart() {
     const std::filesystem::path history = folder_ / "DAT" / "hry.dat";
     {
-      Program program(folder_, clock_, QString());
+      Program program(Folders::Portable(folder_), clock_, QString());
       program.showMainWindow();
       MainWindow& w = program.mainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -54,7 +54,7 @@ class ProgramTest : public QObject {
     }
 
     // The next run shows the best time; a slower win keeps it and adds a record.
-    Program again(folder_, clock_, QString());
+    Program again(Folders::Portable(folder_), clock_, QString());
     again.showMainWindow();
     MainWindow& w = again.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -67,7 +67,7 @@ class ProgramTest : public QObject {
 
   void settingsExtrasReachTheGameAtOnceAndAtTheNextStart() {
     {
-      Program program(folder_, clock_, QString());
+      Program program(Folders::Portable(folder_), clock_, QString());
       MainWindow& w = program.mainWindow();
       QVERIFY(!w.game().Options().singleSolution && !w.game().Options().strictCheck);
       auto* settings = w.findChild<SettingsDialog*>();
@@ -78,14 +78,14 @@ class ProgramTest : public QObject {
       settings->findChild<QCheckBox*>("CheckBox3")->setChecked(true);
       QVERIFY(w.game().Options().singleSolution);
     }
-    Program again(folder_, clock_, QString());
+    Program again(Folders::Portable(folder_), clock_, QString());
     QVERIFY(again.mainWindow().game().Options().singleSolution);
     QVERIFY(again.mainWindow().game().Options().strictCheck);
   }
 
   void missingLanguageFileEndsTheProgramWithItsMessage() {
     std::filesystem::remove(folder_ / "INI" / "texty_svk.ini");
-    Program program(folder_, clock_, QString());
+    Program program(Folders::Portable(folder_), clock_, QString());
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     program.showMainWindow();
@@ -103,7 +103,7 @@ class ProgramTest : public QObject {
     const std::filesystem::path eng = folder_ / "INI" / "texty_eng.ini";
     std::filesystem::copy_file(std::filesystem::path(PEXO_PROGRAM_DIR) / "INI" / "texty_eng.ini", eng);
     {
-      Program program(folder_, clock_, QString());
+      Program program(Folders::Portable(folder_), clock_, QString());
       program.showMainWindow();
       QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
       AnswerDialogs({{QString(), QMessageBox::No}});
@@ -113,7 +113,7 @@ class ProgramTest : public QObject {
     }
     std::filesystem::remove(eng);
     for (int run = 0; run < 2; ++run) {
-      Program program(folder_, clock_, QString());
+      Program program(Folders::Portable(folder_), clock_, QString());
       std::vector<ShownMessage> shown;
       AnswerDialogs({{}}, &shown);
       program.showMainWindow();

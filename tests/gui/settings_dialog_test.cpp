@@ -65,7 +65,7 @@ void SettingsDialogTest::init() {
 }
 
 std::unique_ptr<SettingsDialog> SettingsDialogTest::Open(std::function<void(QWidget*)> translate) {
-  return std::make_unique<SettingsDialog>(dir_->path().toStdString(), std::move(translate),
+  return std::make_unique<SettingsDialog>(pexo::SettingsFilePath(pexo::Folders::Portable(dir_->path().toStdString())), std::move(translate),
                                               [this] { return now_; });
 }
 

@@ -49,7 +49,7 @@ class StartUpTest : public QObject {
     QTemporaryDir dir, runtime;
     const std::filesystem::path folder = ProgramFolderIn(dir);
     ManualClock clock;
-    StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+    StartUp start(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
     QVERIFY(!start.runStart());
     for (const char* name : {"DEF", "INI", "SAV", "HLP", "DAT", "TMP", "LOG"})
       QVERIFY2(std::filesystem::is_directory(folder / name), name);
@@ -58,8 +58,8 @@ class StartUpTest : public QObject {
     QVERIFY(start.program()->mainWindow().isVisible());
 
     QCOMPARE(start.finish(0), kExitNormal);
-    QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
-    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
+    QVERIFY(std::filesystem::exists(SettingsFilePath(Folders::Portable(folder))));
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(Folders::Portable(folder))));
   }
 
   // A data folder that cannot be made (here a file stands in its place, as
@@ -70,7 +70,7 @@ class StartUpTest : public QObject {
     const std::filesystem::path folder = ProgramFolderIn(dir);
     WriteFileReplacing(folder / "SAV", Bytes{'x'});
     ManualClock clock;
-    StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+    StartUp start(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     QVERIFY(!start.runStart());
@@ -85,14 +85,14 @@ class StartUpTest : public QObject {
   void secondCopyIsRefusedAndWritesNothing() {
     QTemporaryDir dir, other, runtime;
     ManualClock clock;
-    StartUp first(ProgramFolderIn(dir), kExe, clock, QString(), runtime.path().toStdString());
+    StartUp first(Folders::Portable(ProgramFolderIn(dir)), kExe, clock, QString(), runtime.path().toStdString());
     QVERIFY(!first.runStart());
 
     // The same executable file again, whatever folder it would use.
     const std::filesystem::path empty = other.path().toStdString();
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
-    StartUp second(empty, kExe, clock, QString(), runtime.path().toStdString());
+    StartUp second(Folders::Portable(empty), kExe, clock, QString(), runtime.path().toStdString());
     QCOMPARE(second.runStart(), std::optional<int>(kExitAlreadyRunning));
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, QStringLiteral("Error"));
@@ -102,7 +102,7 @@ class StartUpTest : public QObject {
 
     // Another executable file runs beside it.
     QTemporaryDir elsewhere;
-    StartUp beside(ProgramFolderIn(elsewhere), "/home/hrac/pexo/pexo_oxep", clock, QString(),
+    StartUp beside(Folders::Portable(ProgramFolderIn(elsewhere)), "/home/hrac/pexo/pexo_oxep", clock, QString(),
                    runtime.path().toStdString());
     QVERIFY(!beside.runStart());
     beside.finish(0);
@@ -121,7 +121,7 @@ class StartUpTest : public QObject {
     std::vector<ShownMessage> shown;
     AnswerDialogs({{}}, &shown);
     {
-      StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+      StartUp start(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
       QCOMPARE(start.runStart(), std::optional<int>(kExitDefinitionScan));
       // The windows are gone without having been shown.
       QVERIFY(!start.program());
@@ -132,9 +132,9 @@ class StartUpTest : public QObject {
     QVERIFY2(shown[0].text.startsWith(QStringLiteral("INIT (1) error: zly.df5: ")), qPrintable(shown[0].text));
     QVERIFY(shown[0].text.size() > 25);
     // The end steps ran: the register is written and the place given back.
-    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(Folders::Portable(folder))));
     std::filesystem::remove(folder / "DEF" / "zly.df5");
-    StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
+    StartUp again(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
     QVERIFY(!again.runStart());
     again.finish(0);
   }
@@ -148,15 +148,15 @@ class StartUpTest : public QObject {
     ManualClock clock;
     RequestTermination();
     {
-      StartUp start(folder, kExe, clock, QString(), runtime.path().toStdString());
+      StartUp start(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
       const std::optional<int> early = start.runStart();
       ClearTerminationRequest();
       QCOMPARE(early, std::optional<int>(kExitNormal));
       QVERIFY(!start.program());
     }
-    QVERIFY(std::filesystem::exists(SettingsFilePath(folder)));
-    QVERIFY(std::filesystem::exists(SquareRegisterPath(folder)));
-    StartUp again(folder, kExe, clock, QString(), runtime.path().toStdString());
+    QVERIFY(std::filesystem::exists(SettingsFilePath(Folders::Portable(folder))));
+    QVERIFY(std::filesystem::exists(SquareRegisterPath(Folders::Portable(folder))));
+    StartUp again(Folders::Portable(folder), kExe, clock, QString(), runtime.path().toStdString());
     QVERIFY(!again.runStart());
     again.finish(0);
   }

@@ -115,7 +115,7 @@ class TextFitTest : public QObject {
       const QString code = QString::fromLatin1(LanguageCode(index).data());
 
       AppContext context;
-      context.programFolder = folder_;
+      context.folders = Folders::Portable(folder_);
       context.clock = &clock_;
       context.squares = &squares_;
       context.texts = [&language](int id) { return language.LanguageText(id); };
@@ -134,7 +134,7 @@ class TextFitTest : public QObject {
       about.show();
       found << Misfits(&about, code + " about");
       about.reject();
-      HistoryWindow history(folder_, translate, context.texts, &main);
+      HistoryWindow history(HistoryFilePath(Folders::Portable(folder_)), translate, context.texts, &main);
       history.show();
       found << Misfits(&history, code + " history");
       history.reject();

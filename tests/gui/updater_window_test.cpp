@@ -43,7 +43,7 @@ class UpdaterWindowTest : public QObject {
       if (c.languageIndex >= 0) {
         Settings settings = DefaultSettings(0);
         settings.languageIndex = c.languageIndex;
-        SaveSettings(SettingsFilePath(folder_), settings, 0);
+        SaveSettings(SettingsFilePath(Folders::Portable(folder_)), settings, 0);
       }
       Language language(folder_);
       LoadGameLanguage(language, folder_);

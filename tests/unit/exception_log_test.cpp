@@ -34,7 +34,7 @@ class ExceptionLogTest : public ::testing::Test {
 };
 
 TEST_F(ExceptionLogTest, AutomaticNameHoldsTheDate) {
-  EXPECT_EQ(AutomaticLogFileName("/p", "pexo_oxep.exe", clock_.Now()),
+  EXPECT_EQ(AutomaticLogFileName("/p/LOG", "pexo_oxep.exe", clock_.Now()),
             std::filesystem::path("/p/LOG/pexo_oxep.exe-vynimka-2011-01-18.log"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(ExceptionLogTest, ReportsBeforeAndAfterMidnightGoToTwoFiles) {
   std::filesystem::create_directory(program.path() / "LOG");
   clock_.Set(EncodeDateTime({2026, 3, 31, 23, 59, 59, 600}));
   auto write = [&](const char* report) {
-    WriteReportToLog(AutomaticLogFileName(program.path(), "pexo_oxep", clock_.Now()), report, clock_.Now());
+    WriteReportToLog(AutomaticLogFileName(program.path() / "LOG", "pexo_oxep", clock_.Now()), report, clock_.Now());
   };
   write("before");
   clock_.AdvanceMs(800);

@@ -261,22 +261,48 @@ DefinitionBytes Named(const std::string& name, std::int64_t id) {
 }
 
 // A saved game names its type by a path from the machine it was saved on;
-// only the file name counts, in any letter case, and the file must be there.
+// only the file name counts, in any letter case, and the file must be there,
+// in whichever of the menu's folders it is listed from.
 TEST(DefinitionScan, FindsASavedGamesTypeByItsFileName) {
   test::TempDir dir;
   const auto& p = dir.path();
+  const auto own = p / "own";
+  std::filesystem::create_directory(own);
   WriteDefinitionFile(p / "riadky.df5", Named("Riadky", 1));
   WriteDefinitionFile(p / "Riadky.DF5", Named("Riadky 2", 2));
-  const std::vector<std::string> listed = {"riadky.df5", "Riadky.DF5", "zmazany.df5", "stlpce.df5"};
+  WriteDefinitionFile(own / "moj.df5", Named("Môj", 3));
+  const std::vector<std::filesystem::path> listed = {p / "riadky.df5", p / "Riadky.DF5", p / "zmazany.df5",
+                                                     p / "stlpce.df5", own / "moj.df5"};
   struct Case {
     const char* path;
     std::optional<std::size_t> found;
   };
   for (const Case& c : {Case{"C:\\Hra\\DEF\\RIADKY.df5", 1}, Case{"/inde/DEF/riadky.df5", 1},
                         Case{"riadky.df5", 1}, Case{"/p/DEF/zmazany.df5", std::nullopt},
-                        Case{"/p/DEF/", std::nullopt}, Case{"", std::nullopt}, Case{"/p/DEF/iny.df5", std::nullopt}})
-    EXPECT_EQ(FindSavedGameType(c.path, listed, p), c.found) << c.path;
-  EXPECT_EQ(FindSavedGameType("/x/riadky.df5", {"riadky.df5"}, p), 0u);
+                        Case{"/p/DEF/", std::nullopt}, Case{"", std::nullopt}, Case{"/p/DEF/iny.df5", std::nullopt},
+                        Case{"/usr/lib/pexo-oxep/DEF/MOJ.df5", 4}})
+    EXPECT_EQ(FindSavedGameType(c.path, listed), c.found) << c.path;
+  EXPECT_EQ(FindSavedGameType("/x/riadky.df5", {p / "riadky.df5"}), 0u);
+}
+
+// The installed game types come first, then the player's own, each folder in
+// its own name order; a missing folder adds nothing.
+TEST(DefinitionScan, ListsFolderAfterFolder) {
+  test::TempDir dir;
+  const auto shipped = dir.path() / "DEF", own = dir.path() / "own";
+  std::filesystem::create_directories(shipped);
+  std::filesystem::create_directories(own);
+  WriteDefinitionFile(shipped / "b.df5", Named("B", 2));
+  WriteDefinitionFile(shipped / "a.df5", Named("A", 1));
+  WriteDefinitionFile(own / "0_moj.df5", Named("Môj", 7));
+  for (const auto& items : {ScanDefinitionFolders({shipped, dir.path() / "none", own}),
+                            CheckDefinitionsAtStart({shipped, dir.path() / "none", own})}) {
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].path, shipped / "a.df5");
+    EXPECT_EQ(items[1].path, shipped / "b.df5");
+    EXPECT_EQ(items[2].path, own / "0_moj.df5");
+    EXPECT_EQ(items[2].name, "Môj");
+  }
 }
 
 TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
@@ -294,13 +320,13 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
   std::filesystem::create_directory(p / "f_priecinok.df5");
   WriteDefinitionFile(p / "g_iny.dat", Named("Iný", 9));
 
-  const std::vector<GameTypeItem> items = ScanDefinitionFolder(p);
+  const std::vector<GameTypeItem> items = ScanDefinitionFolders({p});
   ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].fileName, "A_prvy.DF5");
+  EXPECT_EQ(items[0].path, p / "A_prvy.DF5");
   EXPECT_EQ(items[0].name, "Prvý");
   EXPECT_EQ(items[0].tag, 1);
-  EXPECT_EQ(items[1].fileName, "b_druhy.df5");
-  EXPECT_EQ(items[2].fileName, "c_treti.df5");
+  EXPECT_EQ(items[1].path, p / "b_druhy.df5");
+  EXPECT_EQ(items[2].path, p / "c_treti.df5");
   EXPECT_EQ(items[2].tag, 3);  // the low 32 bits
   EXPECT_EQ(items[2].definition.gameTypeId, 0x7FFFFFFF00000003LL);
   EXPECT_EQ(items[2].definition.name, "Tretí");
@@ -317,17 +343,17 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
     }
     ASSERT_FALSE(decoderError.empty()) << damaged;
     try {
-      CheckDefinitionsAtStart(p);
+      CheckDefinitionsAtStart({p});
       ADD_FAILURE() << "no error for " << damaged;
     } catch (const DefinitionFileError& error) {
       EXPECT_EQ(error.what(), damaged + std::string(": ") + decoderError);
     }
     std::filesystem::remove(p / damaged);
   }
-  const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart(p);
+  const std::vector<GameTypeItem> checked = CheckDefinitionsAtStart({p});
   ASSERT_EQ(checked.size(), items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(checked[i].fileName, items[i].fileName);
+    EXPECT_EQ(checked[i].path, items[i].path);
     EXPECT_EQ(checked[i].name, items[i].name);
     EXPECT_EQ(checked[i].tag, items[i].tag);
     EXPECT_EQ(checked[i].definition.gameTypeId, items[i].definition.gameTypeId);
@@ -336,8 +362,8 @@ TEST(DefinitionScan, ListsReadableFilesInNameOrderAndSkipsTheRest) {
 
 TEST(DefinitionScan, MissingOrEmptyFolderGivesNoItems) {
   test::TempDir dir;
-  EXPECT_TRUE(ScanDefinitionFolder(dir.path()).empty());
-  EXPECT_TRUE(ScanDefinitionFolder(dir.path() / "DEF").empty());
+  EXPECT_TRUE(ScanDefinitionFolders({dir.path()}).empty());
+  EXPECT_TRUE(ScanDefinitionFolders({dir.path() / "DEF"}).empty());
 }
 
 TEST(DefinitionScan, TagIsTheLow32BitsOfTheId) {

@@ -605,7 +605,7 @@ TEST_F(GameTest, SaveWritesTheChosenFileWhateverItsLength) {
 
 TEST_F(GameTest, RecoveryCopyKeepsTheGameRunningAndComesBackUnsaved) {
   test::TempDir dir;
-  const std::filesystem::path copy = RecoveryFilePath(dir.path());
+  const std::filesystem::path copy = RecoveryFilePath(Folders::Portable(dir.path()));
   std::filesystem::create_directories(copy.parent_path());
   DealAndStart();
   const int code = game.FirstEmptyCell();
@@ -690,8 +690,8 @@ TEST_F(GameTest, LoadSavedIsTheMirrorOfSaveTo) {
   game.SaveTo(file);
 
   Game loaded(clock, TestText);
-  const std::vector<std::string> listed = {"ine.df5", "riadky.df5"};
-  const Game::SavedGameLoad load = loaded.LoadSaved(file, listed, dir.path() / "DEF");
+  const std::vector<std::filesystem::path> listed = {dir.path() / "DEF" / "ine.df5", type};
+  const Game::SavedGameLoad load = loaded.LoadSaved(file, listed);
   ASSERT_EQ(load.outcome, Game::SavedGameLoad::Outcome::Loaded);
   EXPECT_EQ(load.gameType, 1u);
   EXPECT_EQ(loaded.DefinitionPath(), type.string());
@@ -704,12 +704,12 @@ TEST_F(GameTest, LoadSavedIsTheMirrorOfSaveTo) {
   const std::filesystem::path foreign = dir.path() / "cudzi.sav";
   WriteFileReplacing(foreign, Bytes(kGameStateSize, 'x'));
   using Outcome = Game::SavedGameLoad::Outcome;
-  struct Case { std::filesystem::path file; std::vector<std::string> listed; Outcome outcome; ReadFailure failure; };
+  struct Case { std::filesystem::path file; std::vector<std::filesystem::path> listed; Outcome outcome; ReadFailure failure; };
   for (const Case& c : {Case{dir.path() / "nie.sav", listed, Outcome::NotASavedGame, ReadFailure::Missing},
                         Case{foreign, listed, Outcome::NotASavedGame, ReadFailure::Damaged},
-                        Case{file, {"ine.df5"}, Outcome::GameTypeMissing, ReadFailure::Missing}}) {
+                        Case{file, {listed[0]}, Outcome::GameTypeMissing, ReadFailure::Missing}}) {
     SCOPED_TRACE(c.file.string());
-    const Game::SavedGameLoad refused = loaded.LoadSaved(c.file, c.listed, dir.path() / "DEF");
+    const Game::SavedGameLoad refused = loaded.LoadSaved(c.file, c.listed);
     EXPECT_EQ(refused.outcome, c.outcome);
     if (c.outcome == Outcome::NotASavedGame) EXPECT_EQ(refused.failure, c.failure);
     EXPECT_EQ(loaded.GetBoard(), game.GetBoard());

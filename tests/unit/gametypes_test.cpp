@@ -107,10 +107,10 @@ TEST(ShippedGameTypes, EverySumShownBelongsToAnOutlinedGroupBesideIt) {
 
 TEST(ShippedGameTypes, BuiltFilesReadBackThroughTheContainer) {
   const fs::path def = fs::path(PEXO_PROGRAM_DIR) / "DEF";
-  const std::vector<GameTypeItem> items = ScanDefinitionFolder(def);
+  const std::vector<GameTypeItem> items = ScanDefinitionFolders({def});
   if (items.empty()) GTEST_SKIP() << "no game types built in " << def << " (build the target pexo_data)";
   std::map<std::string, const GameTypeItem*> byFile;
-  for (const GameTypeItem& item : items) byFile[item.fileName] = &item;
+  for (const GameTypeItem& item : items) byFile[item.path.filename().string()] = &item;
   for (const Shipped& t : ShippedTypes()) {
     const std::string file = t.source.stem().string() + ".df5";
     ASSERT_TRUE(byFile.count(file)) << file;

@@ -35,7 +35,7 @@ std::vector<std::string> Column(const std::vector<HistoryRow>& rows, int column)
 class HistoryFile : public ::testing::Test {
  protected:
   test::TempDir dir;
-  std::filesystem::path file = HistoryFilePath(dir.path());
+  std::filesystem::path file = HistoryFilePath(Folders::Portable(dir.path()));
   void SetUp() override { std::filesystem::create_directories(file.parent_path()); }
 };
 

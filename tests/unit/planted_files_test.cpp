@@ -176,9 +176,9 @@ TEST_F(PlantedFiles, AppendedFilesRefuseALinkOrAFifoAtTheirName) {
     bool throws;
   };
   const AppendedFile files[] = {
-      {HistoryFilePath(program_.path()),
+      {HistoryFilePath(Folders::Portable(program_.path())),
        [](const fs::path& p) { AppendHistoryRecord(p, HistoryRecord{7, "Riadky", "Hráč", kNow, 0.001, 0}); }, true},
-      {AutomaticLogFileName(program_.path(), "pexo_oxep", kNow),
+      {AutomaticLogFileName(Folders::Portable(program_.path()).Log(), "pexo_oxep", kNow),
        [](const fs::path& p) { WriteReportToLog(p, "report", kNow); }, false},
   };
   for (const AppendedFile& file : files) {
@@ -211,9 +211,9 @@ TEST_F(PlantedFiles, ReadersRefuseAFifoAtOnce) {
     std::function<bool(const fs::path&)> refuses;
   };
   const ReadFile files[] = {
-      {SettingsFilePath(program_.path()),
+      {SettingsFilePath(Folders::Portable(program_.path())),
        [](const fs::path& p) { return LoadSettings(p, kNow).state == SettingsFileState::Damaged; }},
-      {SquareRegisterPath(program_.path()),
+      {SquareRegisterPath(Folders::Portable(program_.path())),
        [](const fs::path& p) { return SquareRegister().Load(p).Failure() == ReadFailure::Unreadable; }},
       {program_.path() / "INI" / "texty_svk.ini",
        [](const fs::path& p) { return LoadIniFile(p).state == IniFileState::Unreadable; }},
@@ -223,7 +223,7 @@ TEST_F(PlantedFiles, ReadersRefuseAFifoAtOnce) {
        [](const fs::path& p) { return ReadGameFile(p).Failure() == ReadFailure::Unreadable; }},
       {MarksFilePath(program_.path() / "SAV" / "hra.sav"),
        [](const fs::path& p) { return ReadMarksFile(fs::path(p).replace_extension()) == MarkGrid{}; }},
-      {HistoryFilePath(program_.path()),
+      {HistoryFilePath(Folders::Portable(program_.path())),
        [](const fs::path& p) {
          try {
            ReadHistory(p);

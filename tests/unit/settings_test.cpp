@@ -139,7 +139,7 @@ TEST(SupraIni, ReadsFloatsInTheUsersNotation) {
 class SettingsFile : public ::testing::Test {
  protected:
   test::TempDir dir;
-  std::filesystem::path file = SettingsFilePath(dir.path());
+  std::filesystem::path file = SettingsFilePath(Folders::Portable(dir.path()));
   const DateTime startNow = EncodeDateTime({2026, 3, 14, 9, 26, 53, 589});
   const DateTime exitNow = EncodeDateTime({2026, 3, 15, 22, 5, 0, 125});
 

@@ -71,7 +71,7 @@ TEST(SquareRegister, OneSquareIsSavedAsItsScrambledCompressedLine) {
 
 TEST(SquareRegister, SaveAndLoadKeepTheOrderOfTheLines) {
   test::TempDir dir;
-  const auto path = SquareRegisterPath(dir.path());
+  const auto path = SquareRegisterPath(Folders::Portable(dir.path()));
   EXPECT_EQ(path, dir.path() / "DAT" / "stvorce.dat");
   std::filesystem::create_directory(path.parent_path());
 

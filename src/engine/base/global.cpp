@@ -78,17 +78,6 @@ bool IsLetterOrDigit(char32_t cp) {
   return locale != static_cast<locale_t>(nullptr) && iswalnum_l(static_cast<wint_t>(cp), locale) != 0;
 }
 
-std::vector<std::filesystem::path> UnwritableDataFolders(const std::filesystem::path& programFolder) {
-  std::vector<std::filesystem::path> unwritable;
-  for (std::string_view name : {folders::Sav, folders::Dat, folders::Tmp, folders::Log}) {
-    const std::filesystem::path folder = programFolder / name;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
-      unwritable.push_back(folder);
-  }
-  return unwritable;
-}
-
 std::filesystem::path ExecutablePath() {
   std::error_code ec;
   return std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -35,27 +35,10 @@ inline constexpr std::string_view ProgramVersion = PEXO_VERSION;
 }  // namespace constants
 
 // The folder of the running executable (from /proc/self/exe), never the
-// working directory. Every data folder lies beside it.
+// working directory. The game's own files lie beside it (engine/base/folders.h).
 std::filesystem::path ProgramFolder();
 // The full path of the running executable (empty when the system does not tell).
 std::filesystem::path ExecutablePath();
-
-// The program's data folders, one spelling each.
-namespace folders {
-inline constexpr std::string_view Def = "DEF";
-inline constexpr std::string_view Ini = "INI";
-inline constexpr std::string_view Sav = "SAV";
-inline constexpr std::string_view Hlp = "HLP";
-inline constexpr std::string_view Dat = "DAT";
-inline constexpr std::string_view Tmp = "TMP";
-inline constexpr std::string_view Log = "LOG";
-}  // namespace folders
-
-// The data folders the program writes into (saved games, settings, history
-// and register, temporary files, logs) that it cannot write into: missing,
-// not folders, or not writable (an install in a system folder, a read-only
-// medium). Empty when all is well.
-std::vector<std::filesystem::path> UnwritableDataFolders(const std::filesystem::path& programFolder);
 
 // The shared linear congruential generator: s <- s * 513608991 + 1 (mod 2^32);
 // a draw below m is the top 32 bits of the new s times m. File formats (the

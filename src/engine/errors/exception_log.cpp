@@ -35,12 +35,12 @@ FileDescriptor OpenLocked(const std::filesystem::path& file, int flags, bool& he
 
 }  // namespace
 
-std::filesystem::path AutomaticLogFileName(const std::filesystem::path& programFolder,
+std::filesystem::path AutomaticLogFileName(const std::filesystem::path& logFolder,
                                            std::string_view executableFileName, DateTime now) {
   const DateTimeParts p = DecodeDateTime(now);
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
-  return programFolder / folders::Log / (std::string(executableFileName) + "-vynimka-" + date + ".log");
+  return logFolder / (std::string(executableFileName) + "-vynimka-" + date + ".log");
 }
 
 std::string ReportStamp(DateTime now) { return FormatShortDate(now) + " " + FormatLongTime(now); }

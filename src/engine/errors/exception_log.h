@@ -14,8 +14,9 @@ namespace pexo {
 // Width of the report's separator lines; the log's stamp line is 4 narrower.
 inline constexpr int kReportColumns = 78;
 
-// LOG/<executable file name>-vynimka-<yyyy-mm-dd>.log for the date of `now`.
-std::filesystem::path AutomaticLogFileName(const std::filesystem::path& programFolder,
+// <executable file name>-vynimka-<yyyy-mm-dd>.log in `logFolder` (the copy's
+// LOG) for the date of `now`.
+std::filesystem::path AutomaticLogFileName(const std::filesystem::path& logFolder,
                                            std::string_view executableFileName, DateTime now);
 
 // The stamp of an entry and of the report's header: short date and long time.

@@ -208,8 +208,8 @@ bool SaveNameFits(const std::filesystem::path& path) {
   return marks.filename().native().size() <= static_cast<std::size_t>(nameMax) && marks.native().size() < PATH_MAX;
 }
 
-std::filesystem::path RecoveryFilePath(const std::filesystem::path& programFolder) {
-  return programFolder / folders::Dat / "rozohrana_hra.sav";
+std::filesystem::path RecoveryFilePath(const Folders& copy) {
+  return copy.Dat() / "rozohrana_hra.sav";
 }
 
 }  // namespace pexo

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/datetime.h"
+#include "engine/base/folders.h"
 #include "engine/board/board.h"
 #include "engine/base/read_result.h"
 #include "engine/base/record_io.h"
@@ -201,6 +202,6 @@ bool SaveNameFits(const std::filesystem::path& path);
 // The recovery copy of the game in progress, DAT/rozohrana_hra.sav: a saved
 // game the program keeps by itself while a game runs, offered at the next
 // start when the program ended without saving it.
-std::filesystem::path RecoveryFilePath(const std::filesystem::path& programFolder);
+std::filesystem::path RecoveryFilePath(const Folders& copy);
 
 }  // namespace pexo

@@ -61,8 +61,8 @@ HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSi
   return record;
 }
 
-std::filesystem::path HistoryFilePath(const std::filesystem::path& programFolder) {
-  return programFolder / folders::Dat / "hry.dat";
+std::filesystem::path HistoryFilePath(const Folders& copy) {
+  return copy.Dat() / "hry.dat";
 }
 
 void AppendHistoryRecord(const std::filesystem::path& path, const HistoryRecord& record) {

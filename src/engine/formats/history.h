@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/datetime.h"
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/read_result.h"
 #include "engine/language/text_ids.h"
@@ -74,8 +75,8 @@ HistoryRecord HistoryRecordOf(const SolvedGame& game);
 HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record);
 HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSize> bytes);
 
-// DAT/hry.dat in the program folder.
-std::filesystem::path HistoryFilePath(const std::filesystem::path& programFolder);
+// DAT/hry.dat of the copy.
+std::filesystem::path HistoryFilePath(const Folders& copy);
 
 // Appends a record after the last whole record of the file (creating it): an
 // incomplete record at the end of a damaged file is overwritten. Throws

@@ -131,8 +131,8 @@ SettingsLoadResult DecodeSettings(Bytes file, DateTime now, char decimalSeparato
   return result;
 }
 
-std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
-  return programFolder / folders::Dat / "nastavenia.dat";
+std::filesystem::path SettingsFilePath(const Folders& copy) {
+  return copy.Dat() / "nastavenia.dat";
 }
 
 SettingsLoadResult LoadSettings(const std::filesystem::path& path, DateTime now, char decimalSeparator) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/datetime.h"
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/record_io.h"
 #include "engine/formats/supra_ini.h"
@@ -134,8 +135,8 @@ TSupraINI SettingsToIni(const Settings& settings, DateTime now, char decimalSepa
 Bytes EncodeSettings(const Settings& settings, DateTime now, char decimalSeparator = '.');
 SettingsLoadResult DecodeSettings(Bytes file, DateTime now, char decimalSeparator = '.');
 
-// DAT/nastavenia.dat in the program folder.
-std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
+// DAT/nastavenia.dat of the copy.
+std::filesystem::path SettingsFilePath(const Folders& copy);
 
 // Reads the settings file; never throws and never shows anything: whatever
 // is wrong with the file gives the defaults, which the next save replaces.

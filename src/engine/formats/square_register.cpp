@@ -47,8 +47,8 @@ bool IsLatinKey(std::string_view key) {
 
 }  // namespace
 
-std::filesystem::path SquareRegisterPath(const std::filesystem::path& program_folder) {
-  return program_folder / folders::Dat / kSquareRegisterFileName;
+std::filesystem::path SquareRegisterPath(const Folders& copy) {
+  return copy.Dat() / kSquareRegisterFileName;
 }
 
 void ScrambleStream(Bytes& stream) { Transform(stream, Direction::Scramble); }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/board/board.h"
+#include "engine/base/folders.h"
 #include "engine/base/read_result.h"
 #include "engine/base/record_io.h"
 
@@ -18,8 +19,8 @@ namespace pexo {
 
 inline constexpr std::string_view kSquareRegisterFileName = "stvorce.dat";
 
-// DAT/stvorce.dat in `program_folder`.
-std::filesystem::path SquareRegisterPath(const std::filesystem::path& program_folder);
+// DAT/stvorce.dat of the copy.
+std::filesystem::path SquareRegisterPath(const Folders& copy);
 
 // The keyless scrambling of the register file, in place; the length stays.
 // The generator s <- s * 513608991 + 1 starts from the length and gives the

@@ -686,16 +686,16 @@ void Game::SaveTo(const std::filesystem::path& path) {
   gameModified_ = false;
 }
 
-Game::SavedGameLoad Game::LoadSaved(const std::filesystem::path& path, const std::vector<std::string>& listed,
-                                    const std::filesystem::path& definitionFolder, Resumed from) {
+Game::SavedGameLoad Game::LoadSaved(const std::filesystem::path& path, const std::vector<std::filesystem::path>& listed,
+                                    Resumed from) {
   using Outcome = SavedGameLoad::Outcome;
   // The file is read and checked in a record of its own; the game in
   // progress changes only once everything needed to take it over is there.
   const GameFileResult read = ReadGameFile(path);
   if (!read) return {.outcome = Outcome::NotASavedGame, .failure = read.Failure()};
-  const std::optional<std::size_t> found = FindSavedGameType(read->DefinitionPath(), listed, definitionFolder);
+  const std::optional<std::size_t> found = FindSavedGameType(read->DefinitionPath(), listed);
   if (!found) return {.outcome = Outcome::GameTypeMissing};
-  switch (LoadGameType(definitionFolder / listed[*found])) {
+  switch (LoadGameType(listed[*found])) {
     case GameTypeLoad::Loaded: break;
     case GameTypeLoad::Running: return {.outcome = Outcome::GameRunning};
     default: return {.outcome = Outcome::GameTypeUnreadable};

@@ -322,14 +322,14 @@ class Game {
     std::size_t gameType = 0;
   };
   // The mirror of SaveTo: reads the saved game at `path`, finds its game
-  // type among `listed` (file names in `definitionFolder`, as the game-type
-  // menu lists them), applies that type at the medium level, and takes over
+  // type among `listed` (the files of the game-type menu, in its order),
+  // applies that type at the medium level, and takes over
   // the game and its pencil marks. The game in progress changes only once the
   // file and its type have been read. A recovered game proposes no save name
   // taken from the copy's own path. Throws InOutError when a file that is
   // there cannot be read.
-  SavedGameLoad LoadSaved(const std::filesystem::path& path, const std::vector<std::string>& listed,
-                          const std::filesystem::path& definitionFolder, Resumed from = Resumed::FromSave);
+  SavedGameLoad LoadSaved(const std::filesystem::path& path, const std::vector<std::filesystem::path>& listed,
+                          Resumed from = Resumed::FromSave);
 
   void SetBestTime(DateTime best) { bestTime_ = best; }
 

@@ -43,10 +43,10 @@ std::vector<std::string> DefinitionFileNames(const std::filesystem::path& folder
   return names;
 }
 
-GameTypeItem ItemOf(const std::string& fileName, GameDefinition definition) {
+GameTypeItem ItemOf(std::filesystem::path path, GameDefinition definition) {
   GameTypeItem item;
   item.name = definition.name;
-  item.fileName = fileName;
+  item.path = std::move(path);
   item.tag = GameTypeTag(definition.gameTypeId);
   item.definition = std::move(definition);
   return item;
@@ -57,37 +57,41 @@ GameTypeItem ItemOf(const std::string& fileName, GameDefinition definition) {
 DefinitionFileError::DefinitionFileError(const std::string& fileName, const std::string& message)
     : std::runtime_error(fileName + ": " + message) {}
 
-std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::filesystem::path& folder) {
+std::vector<GameTypeItem> CheckDefinitionsAtStart(const std::vector<std::filesystem::path>& folders) {
   // In the order of the menu, so an error names the first damaged file.
   std::vector<GameTypeItem> items;
-  for (const std::string& name : DefinitionFileNames(folder)) {
-    try {
-      if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
-        items.push_back(ItemOf(name, GameDefinition::FromRecord(*record)));
-    } catch (const std::exception& error) {
-      throw DefinitionFileError(name, error.what());
+  for (const std::filesystem::path& folder : folders) {
+    for (const std::string& name : DefinitionFileNames(folder)) {
+      try {
+        if (const ReadResult<DefinitionBytes> record = ReadDefinitionRecord(folder / name))
+          items.push_back(ItemOf(folder / name, GameDefinition::FromRecord(*record)));
+      } catch (const std::exception& error) {
+        throw DefinitionFileError(name, error.what());
+      }
     }
   }
   return items;
 }
 
-std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath, const std::vector<std::string>& listed,
-                                             const std::filesystem::path& folder) {
+std::optional<std::size_t> FindSavedGameType(std::string_view definitionPath,
+                                             const std::vector<std::filesystem::path>& listed) {
   const std::string_view fileName = definitionPath.substr(definitionPath.find_last_of("/\\") + 1);
   if (fileName.empty()) return std::nullopt;
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < listed.size(); ++i)
-    if (SameTextIgnoringCase(listed[i], fileName)) found = i;
+    if (SameTextIgnoringCase(listed[i].filename().string(), fileName)) found = i;
   std::error_code ec;
-  if (!found || !std::filesystem::exists(folder / listed[*found], ec)) return std::nullopt;
+  if (!found || !std::filesystem::exists(listed[*found], ec)) return std::nullopt;
   return found;
 }
 
-std::vector<GameTypeItem> ScanDefinitionFolder(const std::filesystem::path& folder) {
+std::vector<GameTypeItem> ScanDefinitionFolders(const std::vector<std::filesystem::path>& folders) {
   std::vector<GameTypeItem> items;
-  for (const std::string& name : DefinitionFileNames(folder)) {
-    ReadResult<GameDefinition> definition = ReadGameDefinition(folder / name);
-    if (definition) items.push_back(ItemOf(name, std::move(*definition)));
+  for (const std::filesystem::path& folder : folders) {
+    for (const std::string& name : DefinitionFileNames(folder)) {
+      ReadResult<GameDefinition> definition = ReadGameDefinition(folder / name);
+      if (definition) items.push_back(ItemOf(folder / name, std::move(*definition)));
+    }
   }
   return items;
 }

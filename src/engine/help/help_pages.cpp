@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/text_codec.h"
 #include "engine/base/file_io.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/text_codec.h"
 #include "engine/base/streams.h"

@@ -104,6 +104,9 @@ inline constexpr int OutcomeSignatureRefused = 227, OutcomeInstallFailed = 228, 
 inline constexpr int UpdaterWaiting = 230, UpdaterDownloading = 231, UpdaterInstalling = 232;
 // A check from the menu that finds nothing new or no server (caption 127).
 inline constexpr int NothingNew = 233, ServerUnreachable = 234;
+// A copy installed by the package manager, which updates it: no check is
+// offered (caption 127).
+inline constexpr int NotOffered = 242;
 }  // namespace update
 
 }  // namespace text_id

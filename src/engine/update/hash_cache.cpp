@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/file_io.h"
 #include "engine/base/streams.h"

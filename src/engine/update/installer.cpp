@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/file_io.h"
 #include "engine/language/ini_reader.h"

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/base/streams.h"
 

@@ -1,4 +1,4 @@
-// What the windows share for the whole run: the program folder, the clock,
+// What the windows share for the whole run: the copy's folders, the clock,
 // the random generator, the language texts and the register of dealt
 // squares. What a window asks of the program goes out as its signals; the
 // settings come in pushed by the program when they change.
@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/base/clock.h"
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "engine/game/game.h"
 
@@ -23,7 +24,7 @@ class SquareRegister;
 namespace pexo::ui {
 
 struct AppContext {
-  std::filesystem::path programFolder = ProgramFolder();
+  Folders folders = Folders::OfThisProgram();
   const Clock* clock = nullptr;
   Random random;
   SquareRegister* squares = nullptr;

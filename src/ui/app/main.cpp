@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
   TerminationSignals::Install();
   // The windows' size from the settings, which Qt takes only before the
   // application object is made.
-  UseWindowScale(ProgramFolder());
+  // Where this copy keeps the player's files: beside itself, or in the
+  // player's home when it was installed in a folder the player cannot write.
+  const Folders folders = Folders::OfThisProgram();
+  UseWindowScale(folders);
   Application app(argc, argv);
   LoadProgramFonts();
   const FontWarmUp fonts;
@@ -37,9 +40,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   TerminationSignals endOnSignal;
 
-  const std::filesystem::path folder = ProgramFolder();
   SystemClock clock;
-  StartUp start(folder, ExecutablePath().string(), clock,
+  StartUp start(folders, ExecutablePath().string(), clock,
                 argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
   // From here on every error is reported; one that leaves main ends in the
   // "Application Error" box and exit code 1.
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
   };
   endOnSignal.setKeepBeforeEnd(keepGame);
   InstallExceptionHandler(
-      {folder, ExecutablePath(), [&start](int id) { return start.languageText(id); }, &clock, keepGame});
+      {folders.Log(), ExecutablePath(), [&start](int id) { return start.languageText(id); }, &clock, keepGame});
   int exitCode = 0;
   if (const std::optional<int> early = start.runStart())
     exitCode = *early;

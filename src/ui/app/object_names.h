@@ -102,6 +102,7 @@ inline constexpr char kLanguageQuestion[] = "LanguageQuestion";  // close the pr
 inline constexpr char kLanguageFallbackMessage[] =
     "LanguageFallback";  // Program: settings' language unusable (text 217)
 inline constexpr char kUpdateOutcomeMessage[] = "UpdateOutcome";  // Program: what the updater did (texts 224-229)
+inline constexpr char kUpdateNotOfferedMessage[] = "UpdateNotOffered";  // Program: an installed copy (text 242)
 inline constexpr char kUnwritableFoldersMessage[] =
     "UnwritableFolders";  // StartUp: data folders not writable (text 214)
 inline constexpr char kStartErrorMessage[] = "StartError";  // StartUp: already running / INIT error

@@ -23,15 +23,15 @@
 
 namespace pexo::ui {
 
-Program::Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
+Program::Program(const Folders& copy, const Clock& clock, QString commandLineArgument,
                  const std::function<void(int)>& stageDone)
-    : folder_(folder), language_(folder) {
+    : folders_(copy), language_(copy.Program()) {
   const auto stagesDone = [&stageDone](int stages) {
     if (stageDone) stageDone(stages);
   };
-  squares_.Load(SquareRegisterPath(folder_));
+  squares_.Load(SquareRegisterPath(folders_));
 
-  context_.programFolder = folder_;
+  context_.folders = folders_;
   context_.clock = &clock;
   context_.random.SeedFromClock();
   context_.squares = &squares_;
@@ -44,17 +44,18 @@ Program::Program(const std::filesystem::path& folder, const Clock& clock, QStrin
   // stage marks one more dot on the splash.
   main_ = std::make_unique<MainWindow>(context_);
   // Created after the main window, destroyed before it: its end writes the settings.
-  settings_ = std::make_unique<SettingsDialog>(folder_, context_.translate, [&clock] { return clock.Now(); },
+  settings_ = std::make_unique<SettingsDialog>(SettingsFilePath(folders_), context_.translate, [&clock] { return clock.Now(); },
                                                    main_.get());
   languageStart_ = LoadStartLanguage(language_, settings_->settings().languageIndex);
   UseQtTranslations(language_.LanguageIndex());
+  settings_->offerUpdateCheck(!folders_.IsInstalled());
   stagesDone(2);
   // The solution, pause, about and solved-puzzles windows follow in the
   // order of the start's stages, but each is made when it is first opened:
   // the first sight of the main window needs none of them.
   stagesDone(5);
 
-  help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folder_));
+  help_ = std::make_unique<HelpLibrary>(HelpLibraryFile(folders_.Program()));
   main_->game().SetBestTime(settings_->settings().bestTime);
   connectWindows();
   // The settings reach the game at the start and at every change.
@@ -86,13 +87,16 @@ void Program::connectWindows() {
   }));
   QObject::connect(main, &MainWindow::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
-    AppendHistoryRecord(HistoryFilePath(folder_), HistoryRecordOf(solved));
+    AppendHistoryRecord(HistoryFilePath(folders_), HistoryRecordOf(solved));
   }));
   QObject::connect(main, &MainWindow::updateCheckRequested, main,
                    Guarded(this, &Program::checkForUpdates));
   QObject::connect(main, &MainWindow::firstShown, main, Guarded([this] {
+    // An installed copy is updated by the package manager: nothing of the
+    // update check runs in it.
+    if (folders_.IsInstalled()) return;
     Settings& s = settings_->settings();
-    update::BuildFileHashCache(folder_, ToStdString(context_.commandLineArgument), s.fileHashCache, s.hashCacheBuilt);
+    update::BuildFileHashCache(folders_.Program(), ToStdString(context_.commandLineArgument), s.fileHashCache, s.hashCacheBuilt);
     // The weekly check runs once the window is on screen, so that the start
     // never waits for the network.
     if (update::UpdateCheckDueAtStart(settings_->checkUpdates(), s.lastExit, context_.clock->Now()))
@@ -101,6 +105,13 @@ void Program::connectWindows() {
 }
 
 void Program::checkForUpdates(bool fromMenu) {
+  if (folders_.IsInstalled()) {
+    QMessageBox box(QMessageBox::Information, ToQString(languageText(text_id::update::QuestionCaption)),
+                    ToQString(languageText(text_id::update::NotOffered)), QMessageBox::Ok, main_.get());
+    box.setObjectName(object_name::main_dialogs::kUpdateNotOfferedMessage);
+    box.exec();
+    return;
+  }
   if (!updates_) {
     updates_ = std::make_unique<UpdateCheck>(*main_, context_, settings_->settings());
     QObject::connect(updates_.get(), &UpdateCheck::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
@@ -118,7 +129,7 @@ AboutWindow& Program::aboutWindow() {
 
 HistoryWindow& Program::historyWindow() {
   if (!history_) {
-    history_ = std::make_unique<HistoryWindow>(folder_, context_.translate, context_.texts, main_.get());
+    history_ = std::make_unique<HistoryWindow>(HistoryFilePath(folders_), context_.translate, context_.texts, main_.get());
     QObject::connect(history_.get(), &HistoryWindow::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
   }
   return *history_;
@@ -145,7 +156,7 @@ void Program::saveRegister() {
   if (registerSaved_) return;
   registerSaved_ = true;
   try {
-    squares_.Save(SquareRegisterPath(folder_));
+    squares_.Save(SquareRegisterPath(folders_));
   } catch (const InOutError&) {
     // The register is only a convenience; a full disk must not turn an
     // orderly end into a crash.
@@ -178,7 +189,9 @@ void Program::afterShow() {
     box.exec();
   }
   // What the updater did, said once.
-  if (const std::optional<update::UpdateOutcome> outcome = update::TakeUpdateOutcome(folder_)) {
+  const std::optional<update::UpdateOutcome> outcome =
+      folders_.IsInstalled() ? std::nullopt : update::TakeUpdateOutcome(folders_.Program());
+  if (outcome) {
     QMessageBox box(*outcome == update::UpdateOutcome::Installed ? QMessageBox::Information : QMessageBox::Warning,
                     ToQString(languageText(text_id::update::QuestionCaption)),
                     ToQString(languageText(update::UpdateOutcomeText(*outcome))), QMessageBox::Ok, main_.get());

@@ -33,7 +33,7 @@ class Program {
   // made when first opened. `stageDone` is told how many stages of the start's
   // window steps (seven in all) are done, for the splash window's dots: the
   // main and settings windows together, then the five windows made later.
-  Program(const std::filesystem::path& folder, const Clock& clock, QString commandLineArgument,
+  Program(const Folders& copy, const Clock& clock, QString commandLineArgument,
           const std::function<void(int)>& stageDone = {});
   // The orderly end, when the steps below have not run yet.
   ~Program();
@@ -74,7 +74,7 @@ class Program {
   AboutWindow& aboutWindow();
   HistoryWindow& historyWindow();
 
-  std::filesystem::path folder_;
+  Folders folders_;
   SquareRegister squares_;
   Language language_;
   StartLanguage languageStart_;

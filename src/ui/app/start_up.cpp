@@ -34,17 +34,20 @@ const QString kOnceError = QStringLiteral("Exename once error!");
 
 }  // namespace
 
-void CreateDataFolders(const std::filesystem::path& programFolder) {
-  for (std::string_view name : {folders::Def, folders::Ini, folders::Sav, folders::Hlp, folders::Dat, folders::Tmp,
-                                folders::Log}) {
+void CreateDataFolders(const Folders& copy) {
+  std::vector<std::filesystem::path> made;
+  // An installed copy never writes beside its executable.
+  if (!copy.IsInstalled()) made = {copy.Def(), copy.Ini(), copy.Hlp()};
+  for (const std::filesystem::path& folder : copy.DataFolders()) made.push_back(folder);
+  for (const std::filesystem::path& folder : made) {
     std::error_code ec;
-    std::filesystem::create_directories(programFolder / name, ec);
+    std::filesystem::create_directories(folder, ec);
   }
 }
 
-StartUp::StartUp(std::filesystem::path programFolder, std::string executablePath, const Clock& clock,
-                 QString commandLineArgument, std::filesystem::path runtimeFolder)
-    : folder_(std::move(programFolder)),
+StartUp::StartUp(Folders copy, std::string executablePath, const Clock& clock, QString commandLineArgument,
+                 std::filesystem::path runtimeFolder)
+    : folders_(std::move(copy)),
       executablePath_(std::move(executablePath)),
       clock_(clock),
       argument_(std::move(commandLineArgument)),
@@ -77,16 +80,16 @@ std::optional<int> StartUp::runStart() {
 
   // 3-5. The folders, then the application (made before all this): dots 2
   // and 3.
-  CreateDataFolders(folder_);
+  CreateDataFolders(folders_);
   drawDot(2);
 
   // The game-type files are decoded on the second core while the windows
   // are made; their stage below takes what was found, or the error raised.
   std::future<std::vector<GameTypeItem>> definitions =
-      std::async(std::launch::async, [folder = folder_ / folders::Def] { return CheckDefinitionsAtStart(folder); });
+      std::async(std::launch::async, [found = folders_.DefinitionFolders()] { return CheckDefinitionsAtStart(found); });
 
   // 6-7. The windows: dots 4 to 10.
-  program_ = std::make_unique<Program>(folder_, clock_, argument_, [this](int stages) { drawDot(stages); });
+  program_ = std::make_unique<Program>(folders_, clock_, argument_, [this](int stages) { drawDot(stages); });
   // A termination signal that came so far ends the start here: the settings
   // and the register are read by now and written as at every end.
   if (TerminationRequested()) return finish(kExitNormal);
@@ -111,9 +114,10 @@ std::optional<int> StartUp::runStart() {
   // 10. The main window; the event loop is the caller's.
   program_->showMainWindow(std::move(checkedTypes));
   guard_.SetOwnerWindow(static_cast<std::uint32_t>(program_->mainWindow().winId()));
-  // A program folder the player cannot write to (an install in a system
-  // folder) still plays, but keeps nothing: it says so once the window is up.
-  if (const auto unwritable = UnwritableDataFolders(folder_); !unwritable.empty()) {
+  // Data folders the player cannot write to (a read-only medium, a home that
+  // is not theirs) still let the game play, but it keeps nothing: it says so
+  // once the window is up.
+  if (const auto unwritable = UnwritableDataFolders(folders_); !unwritable.empty()) {
     QStringList names;
     for (const auto& folder : unwritable) names << ToQString(folder.string());
     const QString text =

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/clock.h"
+#include "engine/base/folders.h"
 #include "engine/instance/single_instance.h"
 
 namespace pexo::ui {
@@ -24,15 +25,16 @@ inline constexpr int kExitUncaughtError = 1;
 inline constexpr int kExitDefinitionScan = 4;
 inline constexpr int kExitAlreadyRunning = 5;
 
-// The data folders beside the program, in the order they are made; a folder
-// that cannot be made is passed over.
-void CreateDataFolders(const std::filesystem::path& programFolder);
+// The copy's folders, in the order they are made: in a portable copy DEF,
+// INI and HLP too, then the folders the program writes into; a folder that
+// cannot be made is passed over.
+void CreateDataFolders(const Folders& copy);
 
 class StartUp {
  public:
   // `executablePath` keys the single-instance guard; `runtimeFolder` holds
   // its record (tests give their own).
-  StartUp(std::filesystem::path programFolder, std::string executablePath, const Clock& clock,
+  StartUp(Folders copy, std::string executablePath, const Clock& clock,
           QString commandLineArgument, std::filesystem::path runtimeFolder = RuntimeFolder());
   ~StartUp();
   StartUp(const StartUp&) = delete;
@@ -63,7 +65,7 @@ class StartUp {
   bool splashOnScreen() const;
   void letSplashPaint();
 
-  std::filesystem::path folder_;
+  Folders folders_;
   std::string executablePath_;
   const Clock& clock_;
   QString argument_;

@@ -8,11 +8,11 @@
 
 namespace pexo::ui {
 
-void UseWindowScale(const std::filesystem::path& programFolder) {
+void UseWindowScale(const Folders& copy) {
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
   // Only the whole-number percentage is read, so the decimal separator of the
   // other values does not matter here.
-  const int percent = LoadSettings(SettingsFilePath(programFolder), Now()).settings.windowScale;
+  const int percent = LoadSettings(SettingsFilePath(copy), Now()).settings.windowScale;
   if (percent != 100) qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
 }
 

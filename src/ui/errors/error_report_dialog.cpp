@@ -268,7 +268,7 @@ void ErrorReportDialog::buildDetails() {
   addLines(ComposeReport(data_));
 
   const DateTime now = ReportClock().Now();
-  WriteReportToLog(AutomaticLogFileName(ReportSetup().programFolder, ExecutableFileName(), now),
+  WriteReportToLog(AutomaticLogFileName(ReportSetup().logFolder, ExecutableFileName(), now),
                    ToStdString(reportAsText()), now);
 
   QTextCursor start = detailsBox_->textCursor();
@@ -372,7 +372,7 @@ void ErrorReportDialog::onDetailsClicked() { setDetailsVisible(!detailsVisible_)
 void ErrorReportDialog::onSaveClicked() {
   const DateTime now = ReportClock().Now();
   const std::filesystem::path proposed =
-      AutomaticLogFileName(ReportSetup().programFolder, ExecutableFileName(), now);
+      AutomaticLogFileName(ReportSetup().logFolder, ExecutableFileName(), now);
   // The dialog opens in LOG beside the program, made again when it is gone.
   std::error_code ec;
   std::filesystem::create_directories(proposed.parent_path(), ec);

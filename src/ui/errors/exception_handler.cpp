@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/error_report_dialog.h"
@@ -17,15 +18,10 @@ namespace {
 bool dialogShowing = false;
 std::terminate_handler previousTerminate = nullptr;
 
-std::filesystem::path ExecutablePath() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
-
 ExceptionReportSetup& Setup() {
   static ExceptionReportSetup setup = [] {
     ExceptionReportSetup defaults;
-    defaults.programFolder = ProgramFolder();
+    defaults.logFolder = Folders::OfThisProgram().Log();
     defaults.executablePath = ExecutablePath();
     return defaults;
   }();

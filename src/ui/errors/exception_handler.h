@@ -14,7 +14,8 @@ namespace pexo::ui {
 
 // What the report needs from the program; set once at start.
 struct ExceptionReportSetup {
-  std::filesystem::path programFolder;
+  // Where the day's log files go: the copy's LOG.
+  std::filesystem::path logFolder;
   // The executable's full path, its file name ("pexo_oxep") naming the log
   // files; empty means the running executable.
   std::filesystem::path executablePath;

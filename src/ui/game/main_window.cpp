@@ -544,7 +544,7 @@ void MainWindow::hideSolution() {
 
 void MainWindow::buildGameTypeMenu() {
   const std::vector<GameTypeItem> items =
-      checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolder(context_.programFolder / folders::Def);
+      checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolders(context_.folders.DefinitionFolders());
   checkedTypes_.reset();
   QAction* last = nullptr;
   const GameDefinition* lastRead = nullptr;
@@ -553,7 +553,8 @@ void MainWindow::buildGameTypeMenu() {
     for (const GameTypeItem& found : items) {
       QAction* item = gameTypeMenu_->addAction(ToQString(found.name));
       item->setCheckable(true);
-      item->setData(ToQString(found.fileName));  // the file name within DEF
+      // The file in its DEF folder, byte for byte: a folder's name need not be UTF-8.
+      item->setData(QByteArray::fromStdString(found.path.native()));
       item->setProperty("Tag", found.tag);
       gameTypeGroup_->addAction(item);
       connect(item, &QAction::triggered, this, Guarded([this, item] { onGameTypeTriggered(item); }));
@@ -575,8 +576,7 @@ void MainWindow::onGameTypeTriggered(QAction* item, const GameDefinition* scanne
     else
       item->setChecked(false);
   };
-  const std::filesystem::path path =
-      context_.programFolder / folders::Def / ToStdString(item->data().toString());
+  const std::filesystem::path path = item->data().toByteArray().toStdString();
   const GameTypeLoad load = scanned ? game_.LoadGameType(*scanned, path) : game_.LoadGameType(path);
   if (load != GameTypeLoad::Loaded) {
     keepPrevious();
@@ -626,7 +626,7 @@ void MainWindow::buildLanguageMenu() {
   languageGroup_ = new QActionGroup(languageMenu_);
   languageGroup_->setExclusive(true);
   const MenuChangeBatch menus;
-  for (const LanguageMenuItem& found : LanguageMenuItems(context_.programFolder)) {
+  for (const LanguageMenuItem& found : LanguageMenuItems(context_.folders.Program())) {
     QAction* item = languageMenu_->addAction(ToQString(found.caption));
     item->setCheckable(true);
     item->setProperty("Tag", found.tag);
@@ -698,7 +698,7 @@ bool MainWindow::offerToSave() {
   }
 }
 
-std::filesystem::path MainWindow::recoveryPath() const { return RecoveryFilePath(context_.programFolder); }
+std::filesystem::path MainWindow::recoveryPath() const { return RecoveryFilePath(context_.folders); }
 
 void MainWindow::removeRecoveryCopy() {
   std::error_code ignored;
@@ -726,7 +726,7 @@ void MainWindow::offerRecoveryCopy() {
   } catch (const InOutError&) {
   }
   std::optional<std::size_t> type;
-  if (read) type = FindSavedGameType(read->DefinitionPath(), listedGameTypes(), context_.programFolder / folders::Def);
+  if (read) type = FindSavedGameType(read->DefinitionPath(), listedGameTypes());
   if (!type) {
     // Nothing in it can be played again.
     removeRecoveryCopy();
@@ -922,7 +922,7 @@ bool MainWindow::onSaveGameTriggered() {
   if (pauseWindow()->isVisible()) pauseWindow()->reject();
   refreshView();
 
-  const std::filesystem::path folder = context_.programFolder / folders::Sav;
+  const std::filesystem::path folder = context_.folders.Sav();
   const DialogFolder dialogFolder(folder);
   QString proposed = dialogFolder.fileText(game_.ProposedSavePath(folder, context_.clock->TickCount()));
   // A name the file system cannot take is refused before anything is
@@ -967,7 +967,7 @@ void MainWindow::onLoadGameTriggered() {
   if (pending) {
     path = ToStdString(argument);
   } else {
-    const DialogFolder folder(context_.programFolder / folders::Sav);
+    const DialogFolder folder(context_.folders.Sav());
     QFileDialog openDialog(this, QString(), folder.folderText(), QStringLiteral("(*.sav)"));
     openDialog.setObjectName(object_name::main_dialogs::kOpenDialog);
     openDialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -980,16 +980,16 @@ void MainWindow::onLoadGameTriggered() {
   loadGameFile(path, Game::Resumed::FromSave);
 }
 
-std::vector<std::string> MainWindow::listedGameTypes() const {
-  std::vector<std::string> listed;
-  for (const QAction* item : gameTypeGroup_->actions()) listed.push_back(ToStdString(item->data().toString()));
+std::vector<std::filesystem::path> MainWindow::listedGameTypes() const {
+  std::vector<std::filesystem::path> listed;
+  for (const QAction* item : gameTypeGroup_->actions()) listed.push_back(item->data().toByteArray().toStdString());
   return listed;
 }
 
 bool MainWindow::loadGameFile(const std::filesystem::path& path, Game::Resumed from) {
   using Outcome = Game::SavedGameLoad::Outcome;
   const Game::SavedGameLoad load =
-      game_.LoadSaved(path, listedGameTypes(), context_.programFolder / folders::Def, from);
+      game_.LoadSaved(path, listedGameTypes(), from);
   switch (load.outcome) {
     case Outcome::NotASavedGame:
       // The message says why the file was refused.

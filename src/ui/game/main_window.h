@@ -172,7 +172,7 @@ class MainWindow : public QMainWindow {
   // The lines of the notes box, as a saved game keeps them.
   std::vector<std::string> noteLines() const;
   // The file names of the game-type menu's items, in menu order.
-  std::vector<std::string> listedGameTypes() const;
+  std::vector<std::filesystem::path> listedGameTypes() const;
   // Shows the game type the game has just applied from `item`: the menu's
   // check, the title, the sum labels, the walls and the levels' Tags.
   void showGameType(QAction* item);

@@ -95,10 +95,10 @@ HistoryFormat SystemHistoryFormat() {
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
-                     std::function<std::string(int)> texts, QWidget* owner)
+HistoryWindow::HistoryWindow(std::filesystem::path historyFile, std::function<void(QWidget*)> translate,
+                             std::function<std::string(int)> texts, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      historyPath_(HistoryFilePath(programFolder)),
+      historyPath_(std::move(historyFile)),
       translate_(std::move(translate)),
       texts_(std::move(texts)) {
   setObjectName(names::kHistoryWindow);

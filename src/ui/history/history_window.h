@@ -25,9 +25,10 @@ class HistoryWindow : public QDialog {
 
  public:
   // `texts` gives language texts by number (the caption of filterButton_ while it
-  // reads and after); `translate` runs whenever the window is shown.
-  HistoryWindow(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
-            std::function<std::string(int)> texts, QWidget* owner = nullptr);
+  // reads and after); `translate` runs whenever the window is shown. The
+  // records come from `historyFile` (HistoryFilePath).
+  HistoryWindow(std::filesystem::path historyFile, std::function<void(QWidget*)> translate,
+                std::function<std::string(int)> texts, QWidget* owner = nullptr);
 
   // The game type being played, chosen when the window is shown if the
   // history holds it.

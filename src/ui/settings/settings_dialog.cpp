@@ -25,10 +25,10 @@ namespace pexo::ui {
 
 namespace names = object_name::settings_dialog;
 
-SettingsDialog::SettingsDialog(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
-                                       std::function<DateTime()> now, QWidget* owner)
+SettingsDialog::SettingsDialog(std::filesystem::path settingsFile, std::function<void(QWidget*)> translate,
+                               std::function<DateTime()> now, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      settingsPath_(SettingsFilePath(programFolder)),
+      settingsPath_(std::move(settingsFile)),
       translate_(std::move(translate)),
       now_(now ? std::move(now) : std::function<DateTime()>(&pexo::Now)) {
   setObjectName(names::kSettingsDialog);
@@ -171,6 +171,8 @@ void SettingsDialog::onHelpTriggered() { emit helpRequested(3); }
 
 bool SettingsDialog::uniqueSquares() const { return uniqueSquaresBox_->isChecked(); }
 bool SettingsDialog::checkUpdates() const { return checkUpdatesBox_->isChecked(); }
+
+void SettingsDialog::offerUpdateCheck(bool offered) { checkUpdatesBox_->setEnabled(offered); }
 std::string SettingsDialog::playerName() const { return ToStdString(nameEdit_->text()); }
 bool SettingsDialog::singleSolution() const { return singleSolutionBox_->isChecked(); }
 bool SettingsDialog::strictCheck() const { return strictCheckBox_->isChecked(); }

@@ -24,17 +24,20 @@ class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Reads DAT/nastavenia.dat of `programFolder` into the controls; a missing
+  // Reads the settings file (SettingsFilePath) into the controls; a missing
   // or unreadable file gives the defaults without a message. `now` stamps the
   // defaults and every save; `translate` runs when the dialog is shown.
-  SettingsDialog(std::filesystem::path programFolder, std::function<void(QWidget*)> translate,
-                     std::function<DateTime()> now = &pexo::Now, QWidget* owner = nullptr);
+  SettingsDialog(std::filesystem::path settingsFile, std::function<void(QWidget*)> translate,
+                 std::function<DateTime()> now = &pexo::Now, QWidget* owner = nullptr);
   // Saves the settings; a file that cannot be written leaves the old one whole.
   ~SettingsDialog() override;
 
   // The user's settings, read from the controls.
   bool uniqueSquares() const;
   bool checkUpdates() const;
+  // Greys the check at start out in a copy the package manager updates; the
+  // setting itself is kept as it is.
+  void offerUpdateCheck(bool offered);
   std::string playerName() const;
   // The extras: deal only puzzles with a single solution, and the strict
   // check of every shown sum.

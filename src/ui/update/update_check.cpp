@@ -119,7 +119,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
   nv.clearNotes();
 
   const update::UpdateView view = makeView();
-  const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
+  const update::UpdateSource source{context_.folders.Program(), update::UpdateBaseAddress(), limits};
   const DateTime now = context_.clock ? context_.clock->Now() : Now();
 
   const update::ManifestCheck check = update::FetchManifest(source, settings_.fileHashCache, settings_.refusedUpdates,
@@ -149,7 +149,7 @@ void UpdateCheck::checkForUpdates(bool fromMenu) {
     return;
   }
   update::KeepRefusedUpdates(settings_.refusedUpdates, settings_.updateCheckMonth, DecodeDateTime(now).month);
-  const std::filesystem::path tmp = update::UpdateTempFolder(context_.programFolder);
+  const std::filesystem::path tmp = update::UpdateTempFolder(context_.folders.Program());
   const std::filesystem::path list = tmp / update::kUpdateList;
   std::error_code ec;
   if (!std::filesystem::exists(list, ec)) {
@@ -223,7 +223,7 @@ bool UpdateCheck::fetchUpdater(const update::FileHashes& signedFiles) {
   lockMain(true);
   Pump();
   const update::UpdateView view = makeView();
-  const update::UpdateSource source{context_.programFolder, update::UpdateBaseAddress(), limits};
+  const update::UpdateSource source{context_.folders.Program(), update::UpdateBaseAddress(), limits};
   const update::UpdaterFetch fetch = update::FetchUpdater(source, signedFiles, texts, view);
   QApplication::restoreOverrideCursor();
   if (TerminationRequested()) return false;
