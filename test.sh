@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: set-up, configure, build, unit tests, the sanitizer build of
-# the engine and its unit tests, a short run of every fuzzer, window tests, one
-# brief run of the benchmarks and the real-program tests.
+# Runs every test: set-up, configure, build, unit tests, the checks of the
+# Debian package, the sanitizer build of the engine and its unit tests, a short
+# run of every fuzzer, window tests, one brief run of the benchmarks and the
+# real-program tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -14,6 +15,9 @@ cmake --build build -j "$jobs"
 
 echo "== unit and window tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== Debian package"
+bash tests/package/check.sh build
 
 echo "== engine unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPEXO_ENGINE_ONLY=ON \

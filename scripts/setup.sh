@@ -23,6 +23,8 @@ packages=(
   xdg-utils
   # rendering the artwork's SVG sources (assets/art/render.sh)
   librsvg2-bin
+  # checking the Debian package (tests/package/check.sh)
+  lintian desktop-file-utils appstream
 )
 
 missing=()
