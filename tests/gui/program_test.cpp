@@ -65,6 +65,42 @@ class ProgramTest : public QObject {
     QCOMPARE(ReadHistory(history)->back().playerName, std::string("Jana"));
   }
 
+  // A copy installed where the player cannot write: the player's own game
+  // types follow the installed ones, the win, the settings and the register
+  // go into the player's data folder, and the update check is not offered.
+  void installedCopyKeepsThePlayersFilesInTheirHome() {
+    const std::filesystem::path home = folder_ / "domov";
+    const Folders installed =
+        Folders::Installed(folder_, {home / "data", home / "state", home / "cache"});
+    QVERIFY(installed.IsInstalled());
+    for (const std::filesystem::path& made : installed.DataFolders()) std::filesystem::create_directories(made);
+    const std::filesystem::path own = home / "data" / "pexo-oxep" / "DEF" / "moj.df5";
+    WriteRowSumType(own);
+    {
+      Program program(installed, clock_, QString());
+      program.showMainWindow();
+      MainWindow& w = program.mainWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      const QList<QAction*> types = w.findChild<QMenu*>("TypHry")->actions();
+      QCOMPARE(types.size(), 2);
+      QCOMPARE(types[0]->data().toByteArray().toStdString(), (folder_ / "DEF" / "riadky.df5").string());
+      QCOMPARE(types[1]->data().toByteArray().toStdString(), own.string());
+      QVERIFY(types[1]->isChecked());
+      QVERIFY(Win(w, "Peter", 42));
+      QVERIFY(!w.findChild<SettingsDialog*>()->findChild<QCheckBox*>("CheckBox2")->isEnabled());
+      std::vector<ShownMessage> shown;
+      AnswerDialogs({{}}, &shown);
+      w.findChild<QAction*>("Kontrolaaktualnostiverzieprogramu811")->trigger();
+      QCOMPARE(shown.size(), std::size_t{1});
+      QCOMPARE(shown[0].title, QString::fromStdString(program.languageText(text_id::update::QuestionCaption)));
+      QCOMPARE(shown[0].text, QString::fromStdString(program.languageText(text_id::update::NotOffered)));
+    }
+    QCOMPARE(ReadHistory(installed.Dat() / "hry.dat")->size(), std::size_t{1});
+    QVERIFY(std::filesystem::exists(installed.Dat() / "nastavenia.dat"));
+    QVERIFY(std::filesystem::exists(installed.Dat() / "stvorce.dat"));
+    QVERIFY(std::filesystem::is_empty(folder_ / "DAT"));
+  }
+
   void settingsExtrasReachTheGameAtOnceAndAtTheNextStart() {
     {
       Program program(Folders::Portable(folder_), clock_, QString());
