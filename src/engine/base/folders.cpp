@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/base/global.h"
@@ -25,6 +26,18 @@ std::string_view Environment(const char* name) {
   return value ? std::string_view(value) : std::string_view();
 }
 
+// $HOME, else the home folder the user database gives this user.
+std::string HomeFolder() {
+  if (const std::string_view home = Environment("HOME"); !home.empty()) return std::string(home);
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
 }  // namespace
 
 XdgBaseFolders XdgBaseFoldersFrom(std::string_view home, std::string_view dataHome, std::string_view stateHome,
@@ -36,11 +49,7 @@ XdgBaseFolders XdgBaseFoldersFrom(std::string_view home, std::string_view dataHo
 }
 
 XdgBaseFolders XdgBaseFoldersOfProcess() {
-  std::string_view home = Environment("HOME");
-  if (home.empty()) {
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
-  }
-  return XdgBaseFoldersFrom(home, Environment("XDG_DATA_HOME"), Environment("XDG_STATE_HOME"),
+  return XdgBaseFoldersFrom(HomeFolder(), Environment("XDG_DATA_HOME"), Environment("XDG_STATE_HOME"),
                             Environment("XDG_CACHE_HOME"));
 }
 

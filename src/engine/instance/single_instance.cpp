@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/folders.h"
 #include "engine/base/record_io.h"
 #include "engine/base/streams.h"
 
@@ -66,25 +67,6 @@ bool MakeFolders(const std::filesystem::path& folder) {
   return true;
 }
 
-std::optional<std::filesystem::path> HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-      *found->pw_dir == '/')
-    return found->pw_dir;
-  return std::nullopt;
-}
-
-// $XDG_CACHE_HOME when it is an absolute path, else the home folder's .cache.
-std::optional<std::filesystem::path> CacheFolder() {
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') return cache;
-  if (const std::optional<std::filesystem::path> home = HomeFolder()) return *home / ".cache";
-  return std::nullopt;
-}
-
 // A new folder of this user under the system's temporary folder: the record
 // is safe there, but copies started later do not find it.
 std::filesystem::path FreshTemporaryFolder() {
@@ -103,8 +85,8 @@ SystemError::SystemError(int code)
 std::filesystem::path RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime == '/' && IsPrivateFolder(runtime, false)) return runtime;
-  if (const std::optional<std::filesystem::path> cache = CacheFolder()) {
-    const std::filesystem::path own = *cache / "pexo-oxep";
+  if (const std::filesystem::path cache = XdgBaseFoldersOfProcess().cache; !cache.empty()) {
+    const std::filesystem::path own = cache / folders::XdgName;
     if (MakeFolders(own) && IsPrivateFolder(own, true)) return own;
   }
   return FreshTemporaryFolder();

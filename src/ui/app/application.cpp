@@ -8,6 +8,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The desktop file an install puts in share/applications, so a desktop
   // pairs the running windows with its menu entry and icon.
   setDesktopFileName(QStringLiteral("pexo-oxep"));
+  // The windows' class (WM_CLASS) is the application's name, by default the
+  // name it was started by; started through the command pexo-oxep, it would
+  // not be the desktop file's StartupWMClass.
+  setApplicationName(QStringLiteral("pexo_oxep"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

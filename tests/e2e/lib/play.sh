@@ -43,16 +43,16 @@ await_dialog() {
   fail "no $1"
 }
 
-# File -> Save game under the name $1, then the saved game's solution and
-# revealed cells, row by row: sets $saved, $solution (25 digits) and $givens
-# (25 of 0 and 1).
+# File -> Save game under the name $1 (into the folder $2, by default the
+# copy's $folder/SAV), then the saved game's solution and revealed cells, row
+# by row: sets $saved, $solution (25 digits) and $givens (25 of 0 and 1).
 save_and_read_solution() {
   keys alt+s u
   await_dialog "save dialog"
   xdotool type --delay 40 "$1"
   keys Return
   alive "saving"
-  saved=$(find "$folder/SAV" -iname "$1*" -print -quit)
+  saved=$(find "${2:-$folder/SAV}" -iname "$1*" -print -quit)
   [ -n "$saved" ] || fail "the game was not saved"
   read -r solution givens < <(python3 - "$saved" <<'PY'
 import sys
