@@ -108,6 +108,29 @@ TEST(HistoryRecordLayout, HelpTakenRoundTripsThroughThePadding) {
   }
 }
 
+// The level and the day's flag go into the last four bytes with a check:
+// they round-trip, and what older copies left there reads as neither.
+TEST(HistoryRecordLayout, LevelAndTheDaysFlagRoundTripThroughTheLastPadding) {
+  for (const int level : {0, 1, 3, 5})
+    for (const bool daily : {false, true}) {
+      HistoryRecord r = Win("Klasika", "Jan", EncodeTime(0, 3, 0), 4);
+      r.level = level;
+      r.dailyPuzzle = daily;
+      const HistoryRecordBytes b = EncodeHistoryRecord(r);
+      EXPECT_EQ(DecodeHistoryRecord(b), r) << level << daily;
+      if (level == 0 && !daily) EXPECT_EQ(Bytes(b.begin() + 100, b.end()), Bytes(4, 0));
+    }
+  const HistoryRecord plain = Win("Klasika", "Jan", EncodeTime(0, 3, 0), 4);
+  std::mt19937 random(20261213);
+  int passed = 0;
+  for (int i = 0; i < 100000; ++i) {
+    HistoryRecordBytes b = EncodeHistoryRecord(plain);
+    for (std::size_t at = 100; at < 104; ++at) b[at] = static_cast<std::uint8_t>(random());
+    if (DecodeHistoryRecord(b) != plain) ++passed;
+  }
+  EXPECT_EQ(passed, 0);
+}
+
 // Padding is not significant to older copies: whatever they left there reads
 // as a game played without help.
 TEST(HistoryRecordLayout, PaddingOfOlderCopiesReadsAsNoHelp) {

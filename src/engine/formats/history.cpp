@@ -20,6 +20,38 @@ constexpr std::uintmax_t kMaxHistoryFileSize = 64u << 20;
 // Game names are the game types' own, made in Windows-1250.
 constexpr CodePage kGameNamePage = kCentralEuropeanPage;
 
+constexpr std::uint8_t kFactsMarker = 0xB3;
+constexpr std::uint8_t kDailyFlag = 0x08;
+
+// Fletcher's two sums over the marker and the facts, started off zero so
+// that zero padding never checks out.
+std::uint16_t FactsCheckOf(std::uint8_t marker, std::uint8_t facts) {
+  std::uint32_t low = 0x3C, high = 0x96;
+  for (const std::uint8_t byte : {marker, facts}) {
+    low = (low + byte) % 255;
+    high = (high + low) % 255;
+  }
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+void WritePuzzleFacts(HistoryRecordBytes& bytes, int level, bool daily) {
+  const std::uint8_t facts = static_cast<std::uint8_t>((level >= 1 && level <= kHistoryLevels ? level : 0) |
+                                                       (daily ? kDailyFlag : 0));
+  if (facts == 0) return;
+  bytes[off::PuzzleFacts] = kFactsMarker;
+  bytes[off::PuzzleFacts + 1] = facts;
+  WriteLE<std::uint16_t>(bytes, off::PuzzleFacts + 2, FactsCheckOf(kFactsMarker, facts));
+}
+
+void ReadPuzzleFacts(std::span<const std::uint8_t, kHistoryRecordSize> bytes, HistoryRecord& record) {
+  const std::uint8_t marker = bytes[off::PuzzleFacts], facts = bytes[off::PuzzleFacts + 1];
+  if (marker != kFactsMarker || ReadLE<std::uint16_t>(bytes, off::PuzzleFacts + 2) != FactsCheckOf(marker, facts))
+    return;
+  const int level = facts & 0x07;
+  record.level = level <= kHistoryLevels ? level : 0;
+  record.dailyPuzzle = (facts & kDailyFlag) != 0;
+}
+
 }  // namespace
 
 HistoryRecord HistoryRecordOf(const SolvedGame& game) {
@@ -32,6 +64,8 @@ HistoryRecord HistoryRecordOf(const SolvedGame& game) {
   record.errorCount = game.errorCount;
   record.hintsTaken = std::min(game.hintsTaken, kMaxHintsKept);
   record.solutionShown = game.solutionShown;
+  record.level = game.level;
+  record.dailyPuzzle = game.dailyPuzzle;
   return record;
 }
 
@@ -44,6 +78,7 @@ HistoryRecordBytes EncodeHistoryRecord(const HistoryRecord& record) {
   WriteLE<double>(bytes, off::Duration, record.duration);
   WriteLE<std::uint32_t>(bytes, off::ErrorCount, record.errorCount);
   WriteAssistance(bytes, off::Assistance, {record.hintsTaken, record.solutionShown});
+  WritePuzzleFacts(bytes, record.level, record.dailyPuzzle);
   return bytes;
 }
 
@@ -58,6 +93,7 @@ HistoryRecord DecodeHistoryRecord(std::span<const std::uint8_t, kHistoryRecordSi
   const Assistance assistance = ReadAssistance(bytes, off::Assistance);
   record.hintsTaken = assistance.hintsTaken;
   record.solutionShown = assistance.solutionShown;
+  ReadPuzzleFacts(bytes, record);
   return record;
 }
 

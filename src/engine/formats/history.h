@@ -32,11 +32,18 @@ struct SolvedGame {
   std::uint32_t errorCount = 0;
   std::uint32_t hintsTaken = 0;
   bool solutionShown = false;
+  // The difficulty level the puzzle was dealt at, 1 (easiest) to 5; 0 when
+  // not known (records of older copies).
+  int level = 0;
+  // The puzzle of the day.
+  bool dailyPuzzle = false;
 };
 
 
 inline constexpr std::size_t kHistoryRecordSize = 104;
 inline constexpr std::size_t kHistoryNameCapacity = 32;
+// The difficulty levels a record names, 1 to 5.
+inline constexpr int kHistoryLevels = 5;
 
 namespace history_offset {
 inline constexpr std::size_t GameTypeId = 0;
@@ -46,8 +53,14 @@ inline constexpr std::size_t FinishedAt = 80;
 inline constexpr std::size_t Duration = 88;
 inline constexpr std::size_t ErrorCount = 96;
 // The help taken (`Assistance`), in the six bytes of padding after the
-// player's name. Bytes 100 to 103 stay zero.
+// player's name.
 inline constexpr std::size_t Assistance = 74;
+// The puzzle's level and whether it was the puzzle of the day, in the four
+// bytes of padding at the end: a marker, the level (bits 0-2) and the day's
+// flag (bit 3), and a check of both. Older copies may leave anything there;
+// only bytes that check out are read, and a record without either fact
+// keeps them zero.
+inline constexpr std::size_t PuzzleFacts = 100;
 }  // namespace history_offset
 
 struct HistoryRecord {
@@ -60,6 +73,8 @@ struct HistoryRecord {
   std::uint32_t hintsTaken = 0;  // at most kMaxHintsKept
   bool solutionShown = false;
 
+  int level = 0;             // 1..5, 0 when not known
+  bool dailyPuzzle = false;  // the puzzle of the day
   friend bool operator==(const HistoryRecord&, const HistoryRecord&) = default;
 };
 

@@ -580,6 +580,7 @@ void Game::Win(CheckOutcome& outcome) {
   solved.errorCount = errorCount_;
   solved.hintsTaken = hintsTaken_;
   solved.solutionShown = solutionShown_;
+  solved.level = difficulty_ + 1;
   outcome.solved = std::move(solved);
 }
 
