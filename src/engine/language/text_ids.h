@@ -109,6 +109,26 @@ inline constexpr int NothingNew = 233, ServerUnreachable = 234;
 inline constexpr int NotOffered = 242;
 }  // namespace update
 
+// Puzzle codes and the puzzle of the day.
+namespace code {
+// The menu items: show the code, play from a code, the day's puzzle.
+inline constexpr int ShowItem = 273, PlayItem = 274, DailyItem = 275;
+// The caption of the code's messages and prompt.
+inline constexpr int Caption = 276;
+// The code shown and copied (#1 the code); no puzzle on the board to give one.
+inline constexpr int Shown = 278, NoPuzzle = 279;
+// The prompt for a code to play.
+inline constexpr int Prompt = 280;
+// Why a typed code was refused (BadCharacter: #1 the character, #2 its
+// position), its game type (#1 its id) that is not installed.
+inline constexpr int Empty = 281, BadCharacter = 282, WrongLength = 283, CheckFailed = 284, UnknownVersion = 285;
+inline constexpr int OutOfRange = 286, GameTypeMissing = 287;
+// The day's game type (#1 its file) is not installed.
+inline constexpr int DailyTypeMissing = 288;
+// The mark of the day's puzzles in the list of solved puzzles.
+inline constexpr int DailyMark = 289;
+}  // namespace code
+
 }  // namespace text_id
 
 // The text that says why a reader refused a file.

@@ -50,6 +50,9 @@ inline constexpr char kFileMenu[] = "Subor11";  // File (text 1)
 inline constexpr char kNewGameAction[] = "Novahra21";  // New game, Ctrl+N (text 2)
 inline constexpr char kSaveGameAction[] = "Ulozithru31";  // Save game (text 3)
 inline constexpr char kLoadGameAction[] = "Nacitathru41";  // Load game (text 4)
+inline constexpr char kPuzzleCodeAction[] = "Kodhlavolamu2731";  // Puzzle code: shown and copied (text 273)
+inline constexpr char kPlayCodeAction[] = "Hratpodlakodu2741";  // Play from a code (text 274)
+inline constexpr char kDailyPuzzleAction[] = "Hlavolamdna2751";  // The puzzle of the day (text 275)
 inline constexpr char kShowSolutionAction[] = "Ukazriesenie261";  // Show solution (text 26)
 inline constexpr char kHintAction[] = "Napoveda1991";  // Hint, Ctrl+H (text 199)
 inline constexpr char kSolvedPuzzlesAction[] = "Ukazvyriesenehlavolamy1391";  // Show solved puzzles (text 139)
@@ -88,6 +91,8 @@ inline constexpr char kRecoveryTimer[] = "RecoveryTimer";  // writes the recover
 // Dialogs and message boxes over the main window
 namespace main_dialogs {
 inline constexpr char kNamePrompt[] = "NamePrompt";  // asks the player's name at Start (text 63)
+inline constexpr char kPuzzleCodeMessage[] = "PuzzleCodeMessage";  // the puzzle's code, copied (texts 273, 278)
+inline constexpr char kPuzzleCodePrompt[] = "PuzzleCodePrompt";  // asks for a code to play (texts 273, 280)
 inline constexpr char kSaveDialog[] = "SD1";  // save game dialog
 inline constexpr char kOpenDialog[] = "OD1";  // load game dialog
 inline constexpr char kWinMessage[] = "WinMessage";  // puzzle solved (texts 131/132)
