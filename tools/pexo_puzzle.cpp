@@ -22,6 +22,7 @@
 #include "engine/solver/hint_text.h"
 #include "engine/game/new_puzzle.h"
 #include "engine/solver/solver.h"
+#include "print/print_command.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ constexpr int kEnglish = 2;
 
 int Usage() {
   std::cerr << "usage: pexo_puzzle deal DEF_FILE --level L [--unique] [--count N] [--seed S]\n"
-               "       pexo_puzzle solve DEF_FILE GIVENS\n";
+               "       pexo_puzzle solve DEF_FILE GIVENS\n"
+               "       pexo_puzzle print DEF_FILE --level L --count N --out FILE.pdf [--seed S] [--per-page 4|6]"
+               " [--paper a4|letter]\n";
   return 2;
 }
 
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 2, args.end());
     if (args[0] == "deal") return Deal(rules, ParseDifficulties(definition->difficulties), rest);
     if (args[0] == "solve") return Solve(args[1], rules, rest);
+    if (args[0] == "print") return tools::PrintPuzzles(*definition, EnglishTexts(args[1]), rest);
   } catch (const std::exception& e) {
     std::cerr << "pexo_puzzle: " << e.what() << "\n";
     return 1;
