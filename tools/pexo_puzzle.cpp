@@ -20,6 +20,10 @@
 //     the puzzle of the day (today's by the local clock unless --date says):
 //     "date YYYY-MM-DD WEEKDAY", "type FILE level L", the line of `deal` and
 //     "code CODE".
+//   pexo_puzzle print DEF_FILE --level L --count N --out FILE.pdf [--seed S]
+//                     [--per-page 4|6] [--paper a4|letter]
+//     deals N puzzles with one solution each and writes them, with their
+//     solutions, to a PDF (tools/print; only in a build with the windows).
 //
 // Levels are counted 1 (easy) to 5 here, as in the game's menu.
 #include <cstdio>
@@ -41,6 +45,7 @@
 #include "engine/solver/hint_text.h"
 #include "engine/game/new_puzzle.h"
 #include "engine/solver/solver.h"
+#include "print/print_command.h"
 
 namespace {
 
@@ -54,7 +59,9 @@ int Usage() {
                "       pexo_puzzle solve DEF_FILE GIVENS\n"
                "       pexo_puzzle code DEF_FILE --level L [--unique] [--seed S]\n"
                "       pexo_puzzle play-code CODE DEF_FOLDER\n"
-               "       pexo_puzzle daily DEF_FOLDER [--date YYYY-MM-DD]\n";
+               "       pexo_puzzle daily DEF_FOLDER [--date YYYY-MM-DD]\n"
+               "       pexo_puzzle print DEF_FILE --level L --count N --out FILE.pdf [--seed S] [--per-page 4|6]"
+               " [--paper a4|letter]\n";
   return 2;
 }
 
@@ -296,6 +303,7 @@ int main(int argc, char** argv) {
     if (args[0] == "deal") return Deal(*definition, rest, false);
     if (args[0] == "code") return Deal(*definition, rest, true);
     if (args[0] == "solve") return Solve(args[1], rules, rest);
+    if (args[0] == "print") return tools::PrintPuzzles(*definition, EnglishTexts(args[1]), rest);
   } catch (const std::exception& e) {
     std::cerr << "pexo_puzzle: " << e.what() << "\n";
     return 1;

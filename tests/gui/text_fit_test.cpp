@@ -22,6 +22,7 @@
 #include "ui/help/about_window.h"
 #include "ui/history/history_window.h"
 #include "ui/language/translate_window.h"
+#include "ui/print/print_puzzles_dialog.h"
 #include "ui/update/new_version_window.h"
 
 using namespace pexo;
@@ -138,6 +139,11 @@ class TextFitTest : public QObject {
       history.show();
       found << Misfits(&history, code + " history");
       history.reject();
+      PrintPuzzlesDialog print(*ReadGameDefinition(folder_ / "DEF" / "riadky.df5"), kMediumDifficulty, translate,
+                               context.texts, &main);
+      print.show();
+      found << Misfits(&print, code + " print puzzles");
+      print.reject();
       NewVersionWindow update(translate, &main);
       update.show();
       found << Misfits(&update, code + " new version");

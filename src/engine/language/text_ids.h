@@ -3,6 +3,7 @@
 // their controls by object name; these are the texts that code asks for.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -69,6 +70,17 @@ inline constexpr int LanguageFallback = 217, LanguageDamaged = 218;
 inline constexpr int HistoryHintsTaken = 220, HistorySolutionShown = 221;
 // The save dialog's name is not one the file system can take (caption 65).
 inline constexpr int SaveNameRefused = 222;
+
+// The names of the five difficulty levels, in menu order (Lahka1 .. Ultratazka1).
+inline constexpr std::array<int, 5> LevelNames = {31, 32, 33, 34, 12};
+
+// Puzzles on paper: the menu item (its text without the ellipsis is the print
+// dialog's caption), the caption over each puzzle (type, level, number), the
+// heading of the solution pages, and the dialog's two refusals: the printer
+// or file (#1) could not be written, and the type gives no puzzle with one
+// solution at the level.
+inline constexpr int PrintMenu = 263, PrintedPuzzleCaption = 269, PrintedSolutions = 270;
+inline constexpr int PrintNotWritten = 271, PrintNoSingleSolution = 272;
 
 // Why a file was refused, said after the message about it.
 inline constexpr int ReadMissing = 235, ReadUnreadable = 236, ReadTooLarge = 237, ReadTooShort = 238;

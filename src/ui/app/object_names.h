@@ -56,6 +56,7 @@ inline constexpr char kDailyPuzzleAction[] = "Hlavolamdna2751";  // The puzzle o
 inline constexpr char kShowSolutionAction[] = "Ukazriesenie261";  // Show solution (text 26)
 inline constexpr char kHintAction[] = "Napoveda1991";  // Hint, Ctrl+H (text 199)
 inline constexpr char kSolvedPuzzlesAction[] = "Ukazvyriesenehlavolamy1391";  // Show solved puzzles (text 139)
+inline constexpr char kPrintPuzzlesAction[] = "Tlacithlavolamy2631";  // Print puzzles..., PrintPuzzlesDialog (text 263)
 inline constexpr char kExitAction[] = "Koniecprogramu51";  // Exit (text 5)
 inline constexpr char kGameTypeMenu[] = "TypHry";  // Game type (text 6); items made at run time, unnamed
 inline constexpr char kDifficultyMenu[] = "Obtiaznost301";  // Difficulty (text 30)
@@ -153,6 +154,24 @@ inline constexpr char kMarkConflictsBox[] = "CheckBox7";  // conflicts marked on
 inline constexpr char kWindowScaleLabel[] = "Label2";  // "Window size (from the next start):" (text 241)
 inline constexpr char kWindowScaleBox[] = "ComboBox1";  // 100 % to 200 %
 }  // namespace settings_dialog
+
+// PrintPuzzlesDialog
+namespace print_puzzles_dialog {
+inline constexpr char kPrintPuzzlesDialog[] = "Form_tlac";  // title: text 263 without its ellipsis
+inline constexpr char kGameTypeLabel[] = "LabelTyp";  // the game type and level printed
+inline constexpr char kCountLabel[] = "LabelPocet";  // "Number of puzzles:" (text 264), buddy of SpinPocet
+inline constexpr char kCountBox[] = "SpinPocet";  // 1 .. 60
+inline constexpr char kPerPageLabel[] = "LabelNaStranu";  // "Puzzles per page:" (text 265), buddy of ComboNaStranu
+inline constexpr char kPerPageBox[] = "ComboNaStranu";  // 4 or 6
+inline constexpr char kPaperLabel[] = "LabelPapier";  // "Paper:" (text 266), buddy of ComboPapier
+inline constexpr char kPaperBox[] = "ComboPapier";  // A4 or Letter, the locale's by default
+inline constexpr char kPrintButton[] = "ButtonTlacit";  // Print... (text 267): the system's print dialog
+inline constexpr char kPdfButton[] = "ButtonPdf";  // Save as PDF... (text 268)
+inline constexpr char kCloseButton[] = "ButtonZavriet";  // Close (text 29)
+inline constexpr char kPrintDialog[] = "PDTlac";  // the system's print dialog
+inline constexpr char kSaveDialog[] = "SDPdf";  // the PDF file's save dialog
+inline constexpr char kRefusedMessage[] = "MessageTlac";  // not written (text 271), no puzzle (text 272)
+}  // namespace print_puzzles_dialog
 
 // ErrorReportDialog
 namespace error_report_dialog {
