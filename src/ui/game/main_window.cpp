@@ -52,6 +52,7 @@
 #include "engine/language/accelerators.h"
 #include "engine/language/language.h"
 #include "ui/game/pause_window.h"
+#include "ui/print/print_puzzles_dialog.h"
 #include "ui/help/web_page.h"
 #include "ui/language/menu_accelerators.h"
 #include "ui/app/object_names.h"
@@ -327,6 +328,7 @@ void MainWindow::createMenus() {
   puzzleCodeAction_ = MakeItem(fileMenu_, names::kPuzzleCodeAction, QStringLiteral("Zobraziť kód hlavolamu~273"));
   playCodeAction_ = MakeItem(fileMenu_, names::kPlayCodeAction, QStringLiteral("Hrať podľa kódu~274"));
   dailyPuzzleAction_ = MakeItem(fileMenu_, names::kDailyPuzzleAction, QStringLiteral("Hlavolam dňa~275"));
+  printPuzzlesAction_ = MakeItem(fileMenu_, names::kPrintPuzzlesAction, QStringLiteral("Tlačiť hlavolamy…~263"));
   fileMenu_->addSeparator();
   exitAction_ = MakeItem(fileMenu_, names::kExitAction, QStringLiteral("Koniec programu~5"));
   connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));
@@ -337,6 +339,7 @@ void MainWindow::createMenus() {
   connect(puzzleCodeAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPuzzleCodeTriggered));
   connect(playCodeAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPlayCodeTriggered));
   connect(dailyPuzzleAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onDailyPuzzleTriggered));
+  connect(printPuzzlesAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPrintPuzzlesTriggered));
   connect(showSolutionAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onShowSolutionTriggered));
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
   connect(solvedPuzzlesAction_, &QAction::triggered, this, &MainWindow::historyRequested);
@@ -817,8 +820,14 @@ void MainWindow::onPuzzleCodeTriggered() {
   }
   const std::string shown = GroupedCode(code);
   QGuiApplication::clipboard()->setText(ToQString(shown));
-  QMessageBox box(QMessageBox::Information, text(text_id::code::Caption),
-                  ToQString(FillPlaceholders(context_.texts(text_id::code::Shown), {shown})), QMessageBox::Ok, this);
+  // The code is never broken at its hyphens when the message wraps.
+  const QString marked = ToQString(FillPlaceholders(context_.texts(text_id::code::Shown), {"\x01"}));
+  const qsizetype at = marked.indexOf(QChar(1));
+  const QString html = at < 0 ? marked.toHtmlEscaped()
+                              : marked.left(at).toHtmlEscaped() + QStringLiteral("<nobr><b>") + ToQString(shown) +
+                                    QStringLiteral("</b></nobr>") + marked.mid(at + 1).toHtmlEscaped();
+  QMessageBox box(QMessageBox::Information, text(text_id::code::Caption), html, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::RichText);
   box.setObjectName(object_name::main_dialogs::kPuzzleCodeMessage);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.exec();
@@ -877,6 +886,15 @@ void MainWindow::onDailyPuzzleTriggered() {
   const DailyDeal deal = DealDailyPuzzle(*daily, gameTypes_[*type].definition);
   QApplication::restoreOverrideCursor();
   dealGiven(*type, deal.puzzle);
+}
+
+void MainWindow::onPrintPuzzlesTriggered() {
+  const qsizetype type = gameTypeGroup_->actions().indexOf(appliedType_);
+  if (type < 0 || static_cast<std::size_t>(type) >= gameTypes_.size()) return;
+  PrintPuzzlesDialog dialog(gameTypes_[static_cast<std::size_t>(type)].definition, game_.Difficulty(),
+                            context_.translate, context_.texts, this);
+  connect(&dialog, &PrintPuzzlesDialog::helpRequested, this, &MainWindow::helpRequested);
+  dialog.exec();
 }
 
 void MainWindow::dealGiven(std::size_t typeIndex, const GivenPuzzle& given) {
@@ -983,6 +1001,7 @@ void MainWindow::onFileMenuAboutToShow() {
   // A code or the day's puzzle deals, as New game does.
   playCodeAction_->setEnabled(menu.newGame);
   dailyPuzzleAction_->setEnabled(menu.newGame);
+  printPuzzlesAction_->setEnabled(appliedType_ != nullptr);
   showSolutionAction_->setEnabled(menu.showSolution);
   hintAction_->setEnabled(game_.GameRunning());
 }

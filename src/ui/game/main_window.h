@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow {
   void onPlayCodeTriggered();
   // File -> The puzzle of the day: deals today's puzzle.
   void onDailyPuzzleTriggered();
+  // File -> Print puzzles: puzzles of the applied game type and level on
+  // paper or in a PDF file.
+  void onPrintPuzzlesTriggered();
   void onStartClicked();
   void onStopClicked();
   void onPauseClicked();
@@ -231,6 +234,7 @@ class MainWindow : public QMainWindow {
   QAction* puzzleCodeAction_ = nullptr;
   QAction* playCodeAction_ = nullptr;
   QAction* dailyPuzzleAction_ = nullptr;
+  QAction* printPuzzlesAction_ = nullptr;
   QAction* showSolutionAction_ = nullptr;
   QAction* hintAction_ = nullptr;
   QAction* solvedPuzzlesAction_ = nullptr;
