@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/base/datetime.h"
+#include "engine/base/global.h"
 #include "engine/formats/history_statistics.h"
 
 namespace pexo {
@@ -161,6 +163,21 @@ TEST(HistoryStatistics, RunningMedianOverTheLastWinsInDateOrder) {
   ASSERT_EQ(all.wins.size(), 13u);
   EXPECT_EQ(all.wins[5].ms, 5000);  // after the win of that day from the file's earlier record
   EXPECT_EQ(TimeSeriesOf(records, s.types[0], 1).wins.size(), 0u);
+
+  // A long run with many equal times, against the median worked out afresh at every win.
+  Random random(3);
+  std::vector<Win> many;
+  for (int n = 0; n < 300; ++n) many.push_back({.seconds = 60 * static_cast<int>(random.Below(5)), .finished = n});
+  const std::vector<HistoryRecord> manyRecords = RecordsOf(many);
+  const TimeSeries long_ = TimeSeriesOf(manyRecords, SummariseHistory(manyRecords).types[0], kAllLevels);
+  ASSERT_EQ(long_.runningMedian.size(), 300u);
+  for (std::size_t n = 0; n < 300; ++n) {
+    std::vector<double> last;
+    for (std::size_t k = n + 1 - std::min<std::size_t>(n + 1, kRunningMedianWins); k <= n; ++k)
+      last.push_back(long_.wins[k].ms);
+    std::sort(last.begin(), last.end());
+    ASSERT_EQ(long_.runningMedian[n].ms, (last[(last.size() - 1) / 2] + last[last.size() / 2]) / 2) << n;
+  }
 }
 
 TEST(HistoryStatistics, DamagedDatesCountInTheFiguresButNotOnTheCharts) {
@@ -191,6 +208,43 @@ TEST(HistoryStatistics, ThinnedPointsKeepTheEndsAndTheirOrder) {
   EXPECT_TRUE(ThinPoints(points, 0).empty());
   const std::vector<TimePoint> few(points.begin(), points.begin() + 5);
   EXPECT_EQ(ThinPoints(few, 2000), few);
+}
+
+TEST(HistoryStatistics, LineOutlineKeepsTheExtremesOfEveryColumn) {
+  // A noisy run of 10,000 times over 400 days, drawn 50 columns wide.
+  Random random(11);
+  std::vector<TimePoint> points;
+  for (int i = 0; i < 10'000; ++i)
+    points.push_back({Day(2025, 1, 1) + i * 0.04, static_cast<double>(random.Below(100'000))});
+  constexpr std::size_t kColumns = 50;
+  const std::vector<TimePoint> outline = LineOutline(points, kColumns);
+  ASSERT_LE(outline.size(), 4 * kColumns);
+  EXPECT_EQ(outline.front(), points.front());
+  EXPECT_EQ(outline.back(), points.back());
+  // Points of the run, in its order.
+  auto next = points.begin();
+  for (const TimePoint& p : outline) {
+    next = std::find(next, points.end(), p);
+    ASSERT_NE(next, points.end());
+  }
+  // Each column's lowest and highest time stay.
+  const DateTime first = points.front().finishedAt, span = points.back().finishedAt - first;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    const auto inColumn = [&](const TimePoint& p) {
+      return std::min(kColumns - 1, static_cast<std::size_t>((p.finishedAt - first) / span * kColumns)) == c;
+    };
+    const auto range = [&](const std::vector<TimePoint>& of) {
+      std::pair<double, double> r{1e18, -1e18};
+      for (const TimePoint& p : of)
+        if (inColumn(p)) r = {std::min(r.first, p.ms), std::max(r.second, p.ms)};
+      return r;
+    };
+    EXPECT_EQ(range(outline), range(points)) << c;
+  }
+  // Few points, or all on one date: as they are, or the four that matter.
+  EXPECT_EQ(LineOutline(std::vector<TimePoint>(points.begin(), points.begin() + 200), kColumns).size(), 200u);
+  const std::vector<TimePoint> oneDay = {{1, 5}, {1, 9}, {1, 2}, {1, 7}, {1, 3}, {1, 6}};
+  EXPECT_EQ(LineOutline(oneDay, 1), (std::vector<TimePoint>{{1, 5}, {1, 9}, {1, 2}, {1, 6}}));
 }
 
 TEST(HistoryStatistics, WinsPerIsoWeekAcrossTheTurnOfTheYear) {

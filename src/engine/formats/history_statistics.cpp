@@ -4,20 +4,18 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <span>
 
 namespace pexo {
 namespace {
 
 // The median of `values`, which it reorders: a selection of the middle, no
 // whole sort. 0 for no values.
-template <class T>
-double MedianOf(std::span<T> values) {
+double MedianOf(std::vector<std::int64_t>& values) {
   if (values.empty()) return 0;
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
   if (values.size() % 2 == 1) return static_cast<double>(*middle);
-  const T lower = *std::max_element(values.begin(), middle);
+  const std::int64_t lower = *std::max_element(values.begin(), middle);
   return (static_cast<double>(lower) + static_cast<double>(*middle)) / 2;
 }
 
@@ -56,7 +54,7 @@ struct Tally {
     if (f.wins == 0) return f;
     const double wins = static_cast<double>(f.wins);
     f.bestMs = best;
-    f.medianMs = MedianOf(std::span<std::int64_t>(times));
+    f.medianMs = MedianOf(times);
     f.meanMs = static_cast<double>(sum) / wins;
     f.errors = errors;
     f.errorsPerWin = static_cast<double>(errors) / wins;
@@ -153,14 +151,26 @@ TimeSeries TimeSeriesOf(const std::vector<HistoryRecord>& records, const GameTyp
   TimeSeries series;
   series.wins.reserve(chosen.size());
   series.runningMedian.reserve(chosen.size());
+  // The times of the last wins, kept in order: each win takes out the time
+  // of the one that leaves the window and puts its own in its place.
   std::array<double, kRunningMedianWins> window{};
-  for (std::size_t n = 0; n < chosen.size(); ++n) {
-    const HistoryRecord& record = records[chosen[n]];
+  std::size_t held = 0;
+  for (const std::uint32_t i : chosen) {
+    const HistoryRecord& record = records[i];
     TimePoint point{record.finishedAt, static_cast<double>(TimeOfDayMs(record.duration)), record.dailyPuzzle};
+    if (held == kRunningMedianWins) {
+      const double leaving = series.wins[series.wins.size() - kRunningMedianWins].ms;
+      std::copy(std::lower_bound(window.begin(), window.end(), leaving) + 1, window.end(),
+                std::lower_bound(window.begin(), window.end(), leaving));
+      --held;
+    }
+    const auto end = window.begin() + static_cast<std::ptrdiff_t>(held);
+    const auto place = std::upper_bound(window.begin(), end, point.ms);
+    std::copy_backward(place, end, end + 1);
+    *place = point.ms;
+    ++held;
     series.wins.push_back(point);
-    const std::size_t count = std::min(n + 1, kRunningMedianWins);
-    for (std::size_t k = 0; k < count; ++k) window[k] = series.wins[n + 1 - count + k].ms;
-    point.ms = MedianOf(std::span<double>(window.data(), count));
+    point.ms = (window[(held - 1) / 2] + window[held / 2]) / 2;
     series.runningMedian.push_back(point);
   }
   return series;
@@ -175,6 +185,35 @@ std::vector<TimePoint> ThinPoints(const std::vector<TimePoint>& points, std::siz
   const double step = static_cast<double>(points.size() - 1) / static_cast<double>(limit - 1);
   for (std::size_t k = 0; k < limit; ++k)
     out.push_back(points[static_cast<std::size_t>(std::llround(static_cast<double>(k) * step))]);
+  return out;
+}
+
+std::vector<TimePoint> LineOutline(const std::vector<TimePoint>& points, std::size_t columns) {
+  if (points.size() <= 4 * columns || columns == 0) return points;
+  const DateTime first = points.front().finishedAt, span = points.back().finishedAt - first;
+  std::vector<TimePoint> out;
+  out.reserve(4 * columns);
+  std::size_t begin = 0;
+  while (begin < points.size()) {
+    // The points of one column: those up to the column's right edge; the
+    // last column, or one date for all, takes the rest.
+    const std::size_t column =
+        span > 0 ? std::min(columns - 1, static_cast<std::size_t>((points[begin].finishedAt - first) / span *
+                                                                  static_cast<double>(columns)))
+                 : columns - 1;
+    const DateTime edge = first + span * static_cast<double>(column + 1) / static_cast<double>(columns);
+    std::size_t end = begin + 1;
+    while (end < points.size() && (column == columns - 1 || points[end].finishedAt < edge)) ++end;
+    std::size_t low = begin, high = begin;
+    for (std::size_t k = begin; k < end; ++k) {
+      if (points[k].ms < points[low].ms) low = k;
+      if (points[k].ms > points[high].ms) high = k;
+    }
+    std::array<std::size_t, 4> kept = {begin, std::min(low, high), std::max(low, high), end - 1};
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      if (k == 0 || kept[k] != kept[k - 1]) out.push_back(points[kept[k]]);
+    begin = end;
+  }
   return out;
 }
 

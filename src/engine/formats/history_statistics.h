@@ -101,6 +101,13 @@ TimeSeries TimeSeriesOf(const std::vector<HistoryRecord>& records, const GameTyp
 // first and the last among them: what the chart draws of a long run of wins.
 std::vector<TimePoint> ThinPoints(const std::vector<TimePoint>& points, std::size_t limit);
 
+// What a line through `points` (in date order) looks like drawn `columns`
+// pixels wide: the span of their dates cut into that many equal columns, of
+// each column its first, lowest, highest and last point, in their order. The
+// line drawn through these covers the same pixels as the one through every
+// point. `points` as they are when they are no more than four a column.
+std::vector<TimePoint> LineOutline(const std::vector<TimePoint>& points, std::size_t columns);
+
 // The wins of one ISO week.
 struct WeekWins {
   IsoWeek week;
