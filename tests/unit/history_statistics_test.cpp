@@ -167,7 +167,8 @@ TEST(HistoryStatistics, RunningMedianOverTheLastWinsInDateOrder) {
   // A long run with many equal times, against the median worked out afresh at every win.
   Random random(3);
   std::vector<Win> many;
-  for (int n = 0; n < 300; ++n) many.push_back({.seconds = 60 * static_cast<int>(random.Below(5)), .finished = n});
+  for (int n = 0; n < 300; ++n)
+    many.push_back({.seconds = 60 * static_cast<int>(random.Below(5)), .finished = static_cast<DateTime>(n)});
   const std::vector<HistoryRecord> manyRecords = RecordsOf(many);
   const TimeSeries long_ = TimeSeriesOf(manyRecords, SummariseHistory(manyRecords).types[0], kAllLevels);
   ASSERT_EQ(long_.runningMedian.size(), 300u);

@@ -191,16 +191,19 @@ std::vector<TimePoint> ThinPoints(const std::vector<TimePoint>& points, std::siz
 std::vector<TimePoint> LineOutline(const std::vector<TimePoint>& points, std::size_t columns) {
   if (points.size() <= 4 * columns || columns == 0) return points;
   const DateTime first = points.front().finishedAt, span = points.back().finishedAt - first;
+  // The column of a date; the last one, or one date for all, takes the rest.
+  const auto columnOf = [&](DateTime date) -> std::size_t {
+    if (!(span > 0)) return columns - 1;
+    const double at = (date - first) / span * static_cast<double>(columns);
+    if (!(at >= 0)) return 0;
+    return std::min(columns - 1, static_cast<std::size_t>(std::min(at, static_cast<double>(columns))));
+  };
   std::vector<TimePoint> out;
   out.reserve(4 * columns);
   std::size_t begin = 0;
   while (begin < points.size()) {
-    // The points of one column: those up to the column's right edge; the
-    // last column, or one date for all, takes the rest.
-    const std::size_t column =
-        span > 0 ? std::min(columns - 1, static_cast<std::size_t>((points[begin].finishedAt - first) / span *
-                                                                  static_cast<double>(columns)))
-                 : columns - 1;
+    // The points of one column: those before the column's right edge.
+    const std::size_t column = columnOf(points[begin].finishedAt);
     const DateTime edge = first + span * static_cast<double>(column + 1) / static_cast<double>(columns);
     std::size_t end = begin + 1;
     while (end < points.size() && (column == columns - 1 || points[end].finishedAt < edge)) ++end;
