@@ -93,7 +93,7 @@ class StatisticsWindowTest : public QObject {
   void winsPerWeek();
   void damagedOrPartialFileShowsWhatItReads();
   void missingOrUnreadableFile();
-  void headersFitInEveryLanguage();
+  void textsFitInEveryLanguage();
   void helpItem();
 
  private:
@@ -283,8 +283,8 @@ void StatisticsWindowTest::missingOrUnreadableFile() {
 }
 
 // In each language every header of the table fits its column in its two
-// lines, and the level box follows its caption.
-void StatisticsWindowTest::headersFitInEveryLanguage() {
+// lines, every figure its cell, and the boxes their places.
+void StatisticsWindowTest::textsFitInEveryLanguage() {
   writeHistory();
   for (int index = 0; index < pexo::kLanguageCount; ++index) {
     pexo::Language language(PEXO_PROGRAM_DIR);
@@ -315,9 +315,14 @@ void StatisticsWindowTest::headersFitInEveryLanguage() {
         QVERIFY2(QFontMetrics(font).horizontalAdvance(item->text()) + 8 <= header->sectionSize(column),
                  qPrintable(code + ": " + item->text()));
       }
+    // The level box follows its caption inside the window; the check box of
+    // the weeks stays beside the chart of times.
     auto* label = form.findChild<QWidget*>(QString::fromLatin1(names::kLevelLabel));
     auto* box = form.findChild<QWidget*>(QString::fromLatin1(names::kLevelBox));
     QVERIFY2(box->x() > label->geometry().right() && box->geometry().right() < form.width(), qPrintable(code));
+    auto* weeks = form.findChild<QWidget*>(QString::fromLatin1(names::kWeeksOfTypeBox));
+    auto* times = form.findChild<QWidget*>(QString::fromLatin1(names::kTimesChart));
+    QVERIFY2(weeks->x() > times->geometry().right() && weeks->geometry().right() < form.width(), qPrintable(code));
   }
 }
 
