@@ -16,6 +16,8 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
+  # reading printed puzzles back from their PDF (pdftotext, pdfinfo, pdftoppm)
+  poppler-utils
   # fuzzing (libFuzzer and the sanitizer runtimes of clang)
   clang libclang-rt-14-dev
   # real-window tests and screenshots

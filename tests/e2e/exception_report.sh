@@ -43,6 +43,10 @@ find_window() { wait_for_window 20 --onlyvisible --name "$1" || true; }
 
 window=$(find_window "PEXO - OXEP")
 [ -n "$window" ] || fail "the main window did not appear"
+# SAV leads into /sys, which nobody writes to: the start says so first.
+warning=$(wait_for_window 10 --onlyvisible --name "^Upozornenie\$") || fail "no warning about the unwritable SAV"
+xdotool windowactivate --sync "$warning" key Return 2>/dev/null || xdotool key Return
+sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT (X, Y are the frame's under openbox)
 menu=$((HEIGHT - 400))  # the client area is 400 high below the menu bar
 # Clicks at a point of the main window's client area, wherever its frame put it.
@@ -91,7 +95,7 @@ xdotool getwindowname "$report" >/dev/null 2>&1 && fail "the report dialog did n
 # The end: File menu, Exit; the question about saving is answered No.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 click 25 $((menu / 2))
-click 40 $(($(item 5) + 24))  # Exit, below the separator (after Hint)
+xdotool key Up Return  # Exit, the menu's last item
 sleep 0.5
 xdotool key n
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

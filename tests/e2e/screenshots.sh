@@ -113,7 +113,9 @@ shot 04-solution
 
 # The end: File menu, Exit; the question about saving is answered No.
 click 25 $((menu / 2))
-click 40 $(($(item 5) + 24))  # Exit, below the separator (after Hint)
+xdotool key Up  # Exit, the menu's last item
+sleep 0.3
+xdotool key Return
 sleep 0.5
 xdotool key n
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -15,6 +15,7 @@
 #include "engine/base/text_codec.h"
 #include "engine/game/game.h"
 #include "engine/board/latin_square.h"
+#include "engine/board/puzzle_code.h"
 #include "engine/formats/definition_container.h"
 #include "engine/base/file_io.h"
 #include "engine/formats/game_state.h"
@@ -260,6 +261,19 @@ void HistorySeeds(SeedWriter& out) {
   out.Put("history", "cut", file);
 }
 
+// Codes of the fuzzer's own game type (dealt there) and of a type it does
+// not list, as typed, and the fields of a code.
+void PuzzleCodeSeeds(SeedWriter& out) {
+  auto text = [](std::string_view code) { return Bytes(code.begin(), code.end()); };
+  const Grid square = LatinSquares::All().Square(123456);
+  const std::string own = EncodePuzzleCode(4242, 1, square, 0x0421084u);
+  out.PutMode("puzzle_code", "own_type", 0, text(own));
+  out.PutMode("puzzle_code", "typed", 0, text(" " + AsciiLower(own.substr(0, 10)) + "-" + own.substr(10) + " "));
+  out.PutMode("puzzle_code", "other_type", 0, text(EncodePuzzleCode(1001, 4, square, kAllCellsMask)));
+  out.PutMode("puzzle_code", "fields", 1,
+              Bytes{1, 2, 0x40, 0xE2, 0x01, 0x84, 0x10, 0x42, 0x00, 0x92, 0x10, 0, 0, 7, 3});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,6 +294,7 @@ int main(int argc, char** argv) {
     UpdateSeeds(out, fs::path(argv[1]));
     HelpSeeds(out, assets);
     MarksSeeds(out, fs::path(argv[1]));
+    PuzzleCodeSeeds(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
     return 1;

@@ -1052,6 +1052,39 @@ class MainWindowTest : public QObject {
     QCOMPARE(proposed, QString::fromStdString((sav / "cudzia.sav").string()));
   }
 
+  // A puzzle's code, copied to the clipboard and played in a fresh window,
+  // deals the same board; a mistyped code is refused with its reason and
+  // deals nothing.
+  void puzzleCodeCopiedAndPlayedGivesTheSameBoard() {
+    window_->findChild<QAction*>("Novahra21")->trigger();
+    const Board dealt = window_->game().GetBoard();
+    std::vector<ShownMessage> shown;
+    AnswerDialogs({{}}, &shown);
+    window_->findChild<QAction*>("Kodhlavolamu2731")->trigger();
+    QCOMPARE(shown.size(), std::size_t{1});
+    const QString code = QGuiApplication::clipboard()->text();
+    QCOMPARE(code.size(), 23);  // twenty characters in groups of five
+    QVERIFY(shown[0].text.contains(code));
+
+    window_.reset();
+    Reopen();
+    MainWindow& w = *window_;
+    QString mistyped = code;
+    mistyped[8] = mistyped[8] == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
+    shown.clear();
+    AnswerDialogs({{mistyped}, {}}, &shown);
+    w.findChild<QAction*>("Hratpodlakodu2741")->trigger();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, QString::fromStdString(language_->LanguageText(text_id::code::CheckFailed)));
+    QVERIFY(!w.game().PuzzleReady());
+    // The prompt offers the code on the clipboard.
+    AnswerDialogs({{QString()}});
+    w.findChild<QAction*>("Hratpodlakodu2741")->trigger();
+    QVERIFY(w.game().PuzzleReady());
+    QCOMPARE(w.game().GetBoard(), dealt);
+    QCOMPARE(w.game().PuzzleCode(), code.toStdString().erase(5, 1).erase(10, 1).erase(15, 1));
+  }
+
   // A program folder whose path is not valid UTF-8 saves into its own SAV.
   void programFolderOfAnyBytesSaves() {
     const std::filesystem::path odd = folder_ / std::string("hra\xff\xfe");

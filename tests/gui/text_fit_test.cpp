@@ -23,6 +23,7 @@
 #include "ui/history/history_window.h"
 #include "ui/history/statistics_window.h"
 #include "ui/language/translate_window.h"
+#include "ui/print/print_puzzles_dialog.h"
 #include "ui/update/new_version_window.h"
 
 using namespace pexo;
@@ -143,6 +144,11 @@ class TextFitTest : public QObject {
       statistics.show();
       found << Misfits(&statistics, code + " statistics");
       statistics.reject();
+      PrintPuzzlesDialog print(*ReadGameDefinition(folder_ / "DEF" / "riadky.df5"), kMediumDifficulty, translate,
+                               context.texts, &main);
+      print.show();
+      found << Misfits(&print, code + " print puzzles");
+      print.reject();
       NewVersionWindow update(translate, &main);
       update.show();
       found << Misfits(&update, code + " new version");

@@ -711,7 +711,9 @@ TEST_F(GameTest, LoadSavedIsTheMirrorOfSaveTo) {
     SCOPED_TRACE(c.file.string());
     const Game::SavedGameLoad refused = loaded.LoadSaved(c.file, c.listed);
     EXPECT_EQ(refused.outcome, c.outcome);
-    if (c.outcome == Outcome::NotASavedGame) EXPECT_EQ(refused.failure, c.failure);
+    if (c.outcome == Outcome::NotASavedGame) {
+      EXPECT_EQ(refused.failure, c.failure);
+    }
     EXPECT_EQ(loaded.GetBoard(), game.GetBoard());
   }
 }

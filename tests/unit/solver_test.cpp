@@ -188,6 +188,37 @@ TEST(SingleSolutionDeal, FallsBackToAnOrdinaryDealAfterItsAttempts) {
   EXPECT_EQ(squares.LatinSquareCount(), 1u);
 }
 
+// Puzzles for paper: a set of a seed, each puzzle with one solution and a
+// square of its own; the seed deals the same set again.
+TEST(PrintedPuzzles, EachHasOneSolutionOnASquareOfItsOwnAndTheSeedDealsThemAgain) {
+  constexpr int kCount = 8;
+  for (const Level& l : ShippedLevels()) {
+    const std::vector<DealtPuzzle> set = DealSingleSolutionPuzzles(l.rules, l.reveal, kCount, 31);
+    ASSERT_EQ(set.size(), static_cast<std::size_t>(kCount)) << Name(l);
+    std::set<Grid> squares;
+    for (const DealtPuzzle& p : set) {
+      EXPECT_EQ(solver::CountSolutions(solver::ShownFrom(l.rules, p)), 1) << Name(l);
+      EXPECT_EQ(p.sums.captions, ComputeSumsAndAids(l.rules, p.board.solution).captions) << Name(l);
+      squares.insert(p.board.solution);
+    }
+    EXPECT_EQ(squares.size(), set.size()) << Name(l);
+    const std::vector<DealtPuzzle> again = DealSingleSolutionPuzzles(l.rules, l.reveal, kCount, 31);
+    const std::vector<DealtPuzzle> other = DealSingleSolutionPuzzles(l.rules, l.reveal, kCount, 32);
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      EXPECT_EQ(again[k].board, set[k].board) << Name(l);
+    }
+    EXPECT_NE(other.front().board, set.front().board) << Name(l);
+  }
+}
+
+TEST(PrintedPuzzles, StopWhereTheTypeGivesNoneWithOneSolution) {
+  // No sums and no revealed cells: every puzzle fits many squares.
+  PuzzleRules rules;
+  rules.randomReveal = false;
+  EXPECT_TRUE(DealSingleSolutionPuzzles(rules, 7, 3, 5, 10).empty());
+  EXPECT_TRUE(DealSingleSolutionPuzzles(ShippedLevels().front().rules, 7, 0, 5).empty());
+}
+
 // Every single-solution puzzle of a large sample is finished by the steps a
 // person takes, each placement being the digit of the solution.
 TEST(Deductions, FinishEverySingleSolutionPuzzleOfTheShippedTypes) {

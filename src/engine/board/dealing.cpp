@@ -42,19 +42,27 @@ std::optional<Grid> DrawNewSquare(const DealtBefore& dealt, Random& random) {
   return all.Square(candidates[random.Below(static_cast<std::uint32_t>(candidates.size()))]);
 }
 
+DealtPuzzle PuzzleOf(const PuzzleRules& rules, const Grid& square, const Grid& givens) {
+  DealtPuzzle puzzle;
+  puzzle.board.solution = square;
+  puzzle.board.givens = givens;
+  puzzle.sums = ComputeSumsAndAids(rules, square);
+  return puzzle;
+}
+
 DealtPuzzle DealPuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares, const DealtBefore& dealt,
                        Random& random) {
-  DealtPuzzle puzzle;
   std::optional<Grid> fresh;
   if (uniqueSquares) fresh = DrawNewSquare(dealt, random);
   // A full register: every Latin square has been dealt under "always a new
   // square", so a repeat cannot be avoided. Rather than search forever, the
   // deal then takes any square and leaves the register alone (adding the
   // square again would only pile up repeats).
-  puzzle.board.solution = fresh ? *fresh : GenerateSquare(random);
+  Board board;
+  board.solution = fresh ? *fresh : GenerateSquare(random);
+  RevealCells(board, rules, revealCount, random);
+  DealtPuzzle puzzle = PuzzleOf(rules, board.solution, board.givens);
   puzzle.freshSquare = fresh.has_value();
-  RevealCells(puzzle.board, rules, revealCount, random);
-  puzzle.sums = ComputeSumsAndAids(rules, puzzle.board.solution);
   return puzzle;
 }
 

@@ -36,6 +36,11 @@ struct DealtPuzzle {
   bool freshSquare = false;
 };
 
+// The puzzle of `square` with the cells of `givens` revealed (given whole,
+// as a puzzle code gives it), with the sums and aids a deal computes. The
+// square is not taken as fresh.
+DealtPuzzle PuzzleOf(const PuzzleRules& rules, const Grid& square, const Grid& givens);
+
 // A deal: the square is drawn as one not dealt before when `uniqueSquares`
 // (`freshSquare` tells whether one was left), then the cells revealed by the
 // rules (`revealCount` below 4 counts as 7) and the sums and aids computed.

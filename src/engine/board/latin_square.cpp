@@ -43,6 +43,25 @@ struct PermutationSet {
   }
 };
 
+// The number of a row among Permutations() (their ascending order), or -1
+// when it is not an ordering of 1..5.
+int PermutationNumber(const Grid& square, int row) {
+  int number = 0;
+  unsigned used = 0;
+  for (int c = 0; c < kBoardSize; ++c) {
+    const int digit = square[static_cast<std::size_t>(kBoardSize * row + c)];
+    if (digit < 1 || digit > kBoardSize || (used & (1u << digit)) != 0) return -1;
+    // The digits not yet used that are smaller, times the orderings of the rest.
+    int smaller = 0;
+    for (int d = 1; d < digit; ++d) smaller += (used & (1u << d)) == 0;
+    int rest = 1;
+    for (int k = 2; k < kBoardSize - c; ++k) rest *= k;
+    number += smaller * rest;
+    used |= 1u << digit;
+  }
+  return number;
+}
+
 }  // namespace
 
 bool IsLatinSquare(const Grid& square) {
@@ -101,6 +120,29 @@ LatinSquares::LatinSquares() {
         });
       });
     });
+}
+
+std::optional<std::size_t> LatinSquares::IndexOf(const Grid& square) const {
+  if (!IsLatinSquare(square)) return std::nullopt;
+  std::array<std::uint8_t, kBoardSize> key{};
+  for (int row = 0; row < kBoardSize; ++row)
+    key[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(PermutationNumber(square, row));
+  // The squares run in ascending order of their row numbers, the first four
+  // of which decide the fifth.
+  std::size_t low = 0, high = Size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (std::lexicographical_compare(rows_.begin() + static_cast<std::ptrdiff_t>(middle * kBoardSize),
+                                     rows_.begin() + static_cast<std::ptrdiff_t>(middle * kBoardSize + kBoardSize),
+                                     key.begin(), key.end()))
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low == Size() ||
+      !std::equal(key.begin(), key.end(), rows_.begin() + static_cast<std::ptrdiff_t>(low * kBoardSize)))
+    return std::nullopt;
+  return low;
 }
 
 Grid LatinSquares::Square(std::size_t index) const {

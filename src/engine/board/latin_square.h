@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/global.h"
@@ -25,6 +26,9 @@ class LatinSquares {
 
   std::size_t Size() const { return rows_.size() / kBoardSize; }
   Grid Square(std::size_t index) const;
+  // The index of `square`, the inverse of Square(); nullopt when it is no
+  // Latin square of digits 1..5.
+  std::optional<std::size_t> IndexOf(const Grid& square) const;
   // A square drawn with equal chance among all of them.
   Grid Draw(Random& random) const { return Square(random.Below(static_cast<std::uint32_t>(Size()))); }
 

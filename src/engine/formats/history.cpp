@@ -159,7 +159,9 @@ std::string AssistanceText(std::uint32_t hintsTaken, bool solutionShown,
 HistoryRow HistoryRowOf(const HistoryRecord& record, const std::function<std::string(int)>& texts,
                         const HistoryFormat& format) {
   HistoryRow row;
-  row.texts[history_column::GameName] = record.gameName;
+  // The day's puzzles are marked beside their game type's name.
+  row.texts[history_column::GameName] =
+      record.dailyPuzzle ? FillPlaceholders(texts(text_id::code::DailyMark), {record.gameName}) : record.gameName;
   row.texts[history_column::PlayerName] = record.playerName;
   std::string finished = format.shortDate(record.finishedAt);
   if (TimeOfDayMs(record.finishedAt) != 0) finished += " " + format.longTime(record.finishedAt);

@@ -8,6 +8,7 @@
 #include "engine/board/dealing.h"
 #include "engine/board/reveal.h"
 #include "engine/formats/marks_file.h"
+#include "engine/formats/square_register.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/language/language.h"
 #include "engine/solver/hint_text.h"
@@ -93,6 +94,7 @@ bool Game::ChooseDifficulty(int level) {
   difficulty_ = level;
   revealCount_ = gameType_.difficultyTags[static_cast<std::size_t>(level)];
   puzzleReady_ = false;
+  dailyPuzzle_ = false;
   gameRunning_ = false;
   buttons_.start = false;
   progressPercent_ = 0;
@@ -121,18 +123,41 @@ void Game::EmptyFormulaCaptions() {
 // ---------------------------------------------------------------- course
 
 void Game::NewGame(SquareRegister& squares, Random& random, bool uniqueSquares) {
+  revealCount_ = EffectiveRevealCount(revealCount_);
+  DealtPuzzle dealt =
+      options_.singleSolution
+          ? MakeSingleSolutionPuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random).puzzle
+          : MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
+  dailyPuzzle_ = false;
+  TakeDeal(std::move(dealt));
+}
+
+bool Game::NewGame(const GivenPuzzle& given, SquareRegister& squares, bool uniqueSquares) {
+  if (gameRunning_ || !gameTypeLoaded_ || GameTypeTag(given.gameTypeId) != GameTypeTag(gameType_.gameTypeId) ||
+      given.level != difficulty_)
+    return false;
+  revealCount_ = EffectiveRevealCount(revealCount_);
+  DealtPuzzle dealt = given.puzzle;
+  dealt.freshSquare = uniqueSquares && !squares.Contains(dealt.board.solution);
+  RegisterDeal(dealt, squares);
+  dailyPuzzle_ = given.daily;
+  TakeDeal(std::move(dealt));
+  return true;
+}
+
+std::string Game::PuzzleCode() const {
+  if (!puzzleReady_) return {};
+  return PuzzleCodeOf(state_.GameTypeId(), difficulty_, board_);
+}
+
+void Game::TakeDeal(DealtPuzzle dealt) {
   errorList_.clear();
   ClearMoves();
   board_.entries.fill(0);
   gameModified_ = false;
   progressPercent_ = 0;
   ClearCells();
-  revealCount_ = EffectiveRevealCount(revealCount_);
 
-  DealtPuzzle dealt =
-      options_.singleSolution
-          ? MakeSingleSolutionPuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random).puzzle
-          : MakePuzzle(gameType_.rules, revealCount_, uniqueSquares, squares, random);
   board_.solution = dealt.board.solution;
   board_.givens = dealt.board.givens;
   // Showing a revealed digit is a change of its cell, so it is recorded in
@@ -581,6 +606,7 @@ void Game::Win(CheckOutcome& outcome) {
   solved.hintsTaken = hintsTaken_;
   solved.solutionShown = solutionShown_;
   solved.level = difficulty_ + 1;
+  solved.dailyPuzzle = dailyPuzzle_;
   outcome.solved = std::move(solved);
 }
 
@@ -713,6 +739,7 @@ Game::SavedGameLoad Game::LoadSaved(const std::filesystem::path& path, const std
 
 void Game::TakeOverSaved(const GameState& record, Resumed from) {
   state_ = record;
+  dailyPuzzle_ = false;
   messages_ = SplitLines(record.MessagesText());
   errorList_ = SplitLines(record.ErrorListText());
   errorCount_ = record.ErrorCount();

@@ -19,6 +19,7 @@
 #include "engine/board/puzzle_rules.h"
 #include "engine/formats/game_state.h"
 #include "engine/game/board_check.h"
+#include "engine/game/given_puzzle.h"
 #include "engine/formats/history.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/solver/deductions.h"
@@ -152,6 +153,18 @@ class Game {
   // Deals a new puzzle. Asking whether to save a changed game comes first and
   // belongs to the caller.
   void NewGame(SquareRegister& squares, Random& random, bool uniqueSquares);
+  // Deals a puzzle given whole (a puzzle code's, the puzzle of the day) the
+  // way NewGame deals: its game type must be applied (the low 32 bits of the
+  // ids agree) and its level chosen first; otherwise, and while the clock
+  // runs, nothing changes (false). Under `uniqueSquares` its square goes into
+  // the register when it is not there yet, as a fresh deal's does. The win of
+  // the puzzle of the day says so in its history entry.
+  bool NewGame(const GivenPuzzle& given, SquareRegister& squares, bool uniqueSquares);
+  // Whether the puzzle on the board is the puzzle of the day.
+  bool IsDailyPuzzle() const { return dailyPuzzle_; }
+  // The code of the puzzle on the board (engine/board/puzzle_code.h); empty
+  // when there is none.
+  std::string PuzzleCode() const;
 
   struct StartRequest {
     bool askName = false;      // show the name prompt with `proposedName`
@@ -342,6 +355,8 @@ class Game {
   void Report(const std::string& line);
   void Report(const BoardFinding& finding);
   void Win(CheckOutcome& outcome);
+  // Puts a deal on the board as a new puzzle, the clock not yet started.
+  void TakeDeal(DealtPuzzle dealt);
   // The checks of CheckTick, each reporting what it finds: repeated digits in
   // a line (returns whether the board is full), the shown sums against the
   // player's digits, the line sums, the diagonal captions (each returns
@@ -366,6 +381,7 @@ class Game {
   BoardDressing dressing_;
   int difficulty_ = kMediumDifficulty;
   int revealCount_ = 0;
+  bool dailyPuzzle_ = false;
 
   Board board_;
   std::array<CellView, kCellCount> cells_{};

@@ -38,4 +38,19 @@ SingleSolutionDeal MakeSingleSolutionPuzzle(const PuzzleRules& rules, int reveal
   return deal;
 }
 
+std::vector<DealtPuzzle> DealSingleSolutionPuzzles(const PuzzleRules& rules, int revealCount, int count,
+                                                   std::uint32_t seed, int maxAttemptsEach) {
+  std::vector<DealtPuzzle> puzzles;
+  if (count < 1) return puzzles;
+  puzzles.reserve(static_cast<std::size_t>(count));
+  Random random(seed);
+  SquareRegister ofThisSet;
+  while (static_cast<int>(puzzles.size()) < count) {
+    SingleSolutionDeal deal = MakeSingleSolutionPuzzle(rules, revealCount, true, ofThisSet, random, maxAttemptsEach);
+    if (!deal.single) break;
+    puzzles.push_back(std::move(deal.puzzle));
+  }
+  return puzzles;
+}
+
 }  // namespace pexo

@@ -3,6 +3,9 @@
 // the revealed cells and sums leave one square.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/global.h"
 #include "engine/board/dealing.h"
 #include "engine/board/puzzle_rules.h"
@@ -43,5 +46,18 @@ struct SingleSolutionDeal {
 SingleSolutionDeal MakeSingleSolutionPuzzle(const PuzzleRules& rules, int revealCount, bool uniqueSquares,
                                             SquareRegister& squares, Random& random,
                                             int maxAttempts = kSingleSolutionAttempts);
+
+// Puzzles for paper, dealt from `seed` so that a seed gives the same set
+// again: `count` deals of MakeSingleSolutionPuzzle, each one dealt again until
+// its revealed cells and sums admit exactly one Latin square, no two of the
+// set on the same square. The squares are kept apart in a register of the set
+// alone: printing uses up none of the player's squares. Fewer than `count`
+// puzzles (none when `count` is below 1) only when a puzzle took
+// `maxAttemptsEach` deals without one solution: the type and level then give
+// no such puzzles, or hardly any.
+inline constexpr int kPrintedPuzzleAttempts = 16 * kSingleSolutionAttempts;
+std::vector<DealtPuzzle> DealSingleSolutionPuzzles(const PuzzleRules& rules, int revealCount, int count,
+                                                   std::uint32_t seed,
+                                                   int maxAttemptsEach = kPrintedPuzzleAttempts);
 
 }  // namespace pexo

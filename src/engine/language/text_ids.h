@@ -3,6 +3,7 @@
 // their controls by object name; these are the texts that code asks for.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -70,20 +71,30 @@ inline constexpr int HistoryHintsTaken = 220, HistorySolutionShown = 221;
 // The save dialog's name is not one the file system can take (caption 65).
 inline constexpr int SaveNameRefused = 222;
 
+// The names of the five difficulty levels, in menu order (Lahka1 .. Ultratazka1).
+inline constexpr std::array<int, 5> LevelNames = {31, 32, 33, 34, 12};
+
+// Puzzles on paper: the menu item (its text without the ellipsis is the print
+// dialog's caption), the caption over each puzzle (type, level, number), the
+// heading of the solution pages, and the dialog's two refusals: the printer
+// or file (#1) could not be written, and the type gives no puzzle with one
+// solution at the level.
+inline constexpr int PrintMenu = 263, PrintedPuzzleCaption = 269, PrintedSolutions = 270;
+inline constexpr int PrintNotWritten = 271, PrintNoSingleSolution = 272;
+
 // Why a file was refused, said after the message about it.
 inline constexpr int ReadMissing = 235, ReadUnreadable = 236, ReadTooLarge = 237, ReadTooShort = 238;
 inline constexpr int ReadDamaged = 239;
 
 // The statistics window: its caption, the level box's caption and items, the
-// table's headers, the charts' titles and axes, the check box of the weeks.
+// table's headers, the charts' titles and axes, the check box of the weeks
+// (the levels by the names of LevelNames).
 namespace statistics {
 inline constexpr int Caption = 243, LevelCaption = 244, AllLevels = 245, LevelNotKnown = 246;
 inline constexpr int Wins = 247, BestTime = 248, MedianTime = 249, MeanTime = 250, Errors = 251;
 inline constexpr int ErrorsPerWin = 252, WithHints = 253, WithSolution = 254, DailyPuzzles = 255;
 inline constexpr int TimesTitle = 256, RunningMedian = 257, MinutesAxis = 258, WeeksTitle = 259;
 inline constexpr int WeeksOfTypeOnly = 260, WeekAxis = 261, DateAxis = 262;
-// The levels 1 to 5 by the names of the difficulty menu's items.
-inline constexpr int LevelNames[] = {31, 32, 33, 34, 12};
 }  // namespace statistics
 
 // The update check, the updater and its outcome.
@@ -120,6 +131,26 @@ inline constexpr int NothingNew = 233, ServerUnreachable = 234;
 // offered (caption 127).
 inline constexpr int NotOffered = 242;
 }  // namespace update
+
+// Puzzle codes and the puzzle of the day.
+namespace code {
+// The menu items: show the code, play from a code, the day's puzzle.
+inline constexpr int ShowItem = 273, PlayItem = 274, DailyItem = 275;
+// The caption of the code's messages and prompt.
+inline constexpr int Caption = 276;
+// The code shown and copied (#1 the code); no puzzle on the board to give one.
+inline constexpr int Shown = 278, NoPuzzle = 279;
+// The prompt for a code to play.
+inline constexpr int Prompt = 280;
+// Why a typed code was refused (BadCharacter: #1 the character, #2 its
+// position), its game type (#1 its id) that is not installed.
+inline constexpr int Empty = 281, BadCharacter = 282, WrongLength = 283, CheckFailed = 284, UnknownVersion = 285;
+inline constexpr int OutOfRange = 286, GameTypeMissing = 287;
+// The day's game type (#1 its file) is not installed.
+inline constexpr int DailyTypeMissing = 288;
+// The mark of the day's puzzles in the list of solved puzzles.
+inline constexpr int DailyMark = 289;
+}  // namespace code
 
 }  // namespace text_id
 

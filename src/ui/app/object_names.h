@@ -50,9 +50,13 @@ inline constexpr char kFileMenu[] = "Subor11";  // File (text 1)
 inline constexpr char kNewGameAction[] = "Novahra21";  // New game, Ctrl+N (text 2)
 inline constexpr char kSaveGameAction[] = "Ulozithru31";  // Save game (text 3)
 inline constexpr char kLoadGameAction[] = "Nacitathru41";  // Load game (text 4)
+inline constexpr char kPuzzleCodeAction[] = "Kodhlavolamu2731";  // Puzzle code: shown and copied (text 273)
+inline constexpr char kPlayCodeAction[] = "Hratpodlakodu2741";  // Play from a code (text 274)
+inline constexpr char kDailyPuzzleAction[] = "Hlavolamdna2751";  // The puzzle of the day (text 275)
 inline constexpr char kShowSolutionAction[] = "Ukazriesenie261";  // Show solution (text 26)
 inline constexpr char kHintAction[] = "Napoveda1991";  // Hint, Ctrl+H (text 199)
 inline constexpr char kSolvedPuzzlesAction[] = "Ukazvyriesenehlavolamy1391";  // Show solved puzzles (text 139)
+inline constexpr char kPrintPuzzlesAction[] = "Tlacithlavolamy2631";  // Print puzzles..., PrintPuzzlesDialog (text 263)
 inline constexpr char kExitAction[] = "Koniecprogramu51";  // Exit (text 5)
 inline constexpr char kGameTypeMenu[] = "TypHry";  // Game type (text 6); items made at run time, unnamed
 inline constexpr char kDifficultyMenu[] = "Obtiaznost301";  // Difficulty (text 30)
@@ -88,6 +92,8 @@ inline constexpr char kRecoveryTimer[] = "RecoveryTimer";  // writes the recover
 // Dialogs and message boxes over the main window
 namespace main_dialogs {
 inline constexpr char kNamePrompt[] = "NamePrompt";  // asks the player's name at Start (text 63)
+inline constexpr char kPuzzleCodeMessage[] = "PuzzleCodeMessage";  // the puzzle's code, copied (texts 273, 278)
+inline constexpr char kPuzzleCodePrompt[] = "PuzzleCodePrompt";  // asks for a code to play (texts 273, 280)
 inline constexpr char kSaveDialog[] = "SD1";  // save game dialog
 inline constexpr char kOpenDialog[] = "OD1";  // load game dialog
 inline constexpr char kWinMessage[] = "WinMessage";  // puzzle solved (texts 131/132)
@@ -166,6 +172,24 @@ inline constexpr char kMarkConflictsBox[] = "CheckBox7";  // conflicts marked on
 inline constexpr char kWindowScaleLabel[] = "Label2";  // "Window size (from the next start):" (text 241)
 inline constexpr char kWindowScaleBox[] = "ComboBox1";  // 100 % to 200 %
 }  // namespace settings_dialog
+
+// PrintPuzzlesDialog
+namespace print_puzzles_dialog {
+inline constexpr char kPrintPuzzlesDialog[] = "Form_tlac";  // title: text 263 without its ellipsis
+inline constexpr char kGameTypeLabel[] = "LabelTyp";  // the game type and level printed
+inline constexpr char kCountLabel[] = "LabelPocet";  // "Number of puzzles:" (text 264), buddy of SpinPocet
+inline constexpr char kCountBox[] = "SpinPocet";  // 1 .. 60
+inline constexpr char kPerPageLabel[] = "LabelNaStranu";  // "Puzzles per page:" (text 265), buddy of ComboNaStranu
+inline constexpr char kPerPageBox[] = "ComboNaStranu";  // 4 or 6
+inline constexpr char kPaperLabel[] = "LabelPapier";  // "Paper:" (text 266), buddy of ComboPapier
+inline constexpr char kPaperBox[] = "ComboPapier";  // A4 or Letter, the locale's by default
+inline constexpr char kPrintButton[] = "ButtonTlacit";  // Print... (text 267): the system's print dialog
+inline constexpr char kPdfButton[] = "ButtonPdf";  // Save as PDF... (text 268)
+inline constexpr char kCloseButton[] = "ButtonZavriet";  // Close (text 29)
+inline constexpr char kPrintDialog[] = "PDTlac";  // the system's print dialog
+inline constexpr char kSaveDialog[] = "SDPdf";  // the PDF file's save dialog
+inline constexpr char kRefusedMessage[] = "MessageTlac";  // not written (text 271), no puzzle (text 272)
+}  // namespace print_puzzles_dialog
 
 // ErrorReportDialog
 namespace error_report_dialog {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
@@ -44,6 +45,7 @@
 #include "engine/formats/marks_file.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/gametypes/game_definition.h"
+#include "engine/board/puzzle_code.h"
 #include "ui/language/translate_window.h"
 #include "engine/language/language_menu.h"
 #include "ui/language/qt_translations.h"
@@ -319,6 +321,12 @@ void MainWindow::createMenus() {
   connect(hintAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onHintTriggered));
   solvedPuzzlesAction_ =
       MakeItem(fileMenu_, names::kSolvedPuzzlesAction, QStringLiteral("Ukaz vyriesene hlavolamy~139"));
+  // Puzzles beyond the dealt one: below the items that were always here, so
+  // their keys stay as they were.
+  fileMenu_->addSeparator();
+  puzzleCodeAction_ = MakeItem(fileMenu_, names::kPuzzleCodeAction, QStringLiteral("Zobraziť kód hlavolamu~273"));
+  playCodeAction_ = MakeItem(fileMenu_, names::kPlayCodeAction, QStringLiteral("Hrať podľa kódu~274"));
+  dailyPuzzleAction_ = MakeItem(fileMenu_, names::kDailyPuzzleAction, QStringLiteral("Hlavolam dňa~275"));
   fileMenu_->addSeparator();
   exitAction_ = MakeItem(fileMenu_, names::kExitAction, QStringLiteral("Koniec programu~5"));
   connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));
@@ -326,6 +334,9 @@ void MainWindow::createMenus() {
   newGameAction_->setShortcut(QKeySequence::New);
   connect(saveGameAction_, &QAction::triggered, this, Guarded([this] { onSaveGameTriggered(); }));
   connect(loadGameAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onLoadGameTriggered));
+  connect(puzzleCodeAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPuzzleCodeTriggered));
+  connect(playCodeAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPlayCodeTriggered));
+  connect(dailyPuzzleAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onDailyPuzzleTriggered));
   connect(showSolutionAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onShowSolutionTriggered));
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
   connect(solvedPuzzlesAction_, &QAction::triggered, this, &MainWindow::historyRequested);
@@ -546,6 +557,7 @@ void MainWindow::buildGameTypeMenu() {
   const std::vector<GameTypeItem> items =
       checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolders(context_.folders.DefinitionFolders());
   checkedTypes_.reset();
+  gameTypes_ = items;
   QAction* last = nullptr;
   const GameDefinition* lastRead = nullptr;
   {
@@ -770,6 +782,121 @@ void MainWindow::onNewGameTriggered() {
   startButton_->setFocus();
 }
 
+namespace {
+
+// Why a typed code was refused, in the player's words.
+int PuzzleCodeFailureText(PuzzleCodeFailure failure) {
+  switch (failure) {
+    case PuzzleCodeFailure::Empty: return text_id::code::Empty;
+    case PuzzleCodeFailure::BadCharacter: return text_id::code::BadCharacter;
+    case PuzzleCodeFailure::WrongLength: return text_id::code::WrongLength;
+    case PuzzleCodeFailure::CheckFailed: return text_id::code::CheckFailed;
+    case PuzzleCodeFailure::UnknownVersion: return text_id::code::UnknownVersion;
+    case PuzzleCodeFailure::OutOfRange: break;
+  }
+  return text_id::code::OutOfRange;
+}
+
+// A code in groups of five, easier to read out; the reader skips the hyphens.
+std::string GroupedCode(const std::string& code) {
+  std::string grouped;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (i > 0 && i % 5 == 0) grouped += '-';
+    grouped += code[i];
+  }
+  return grouped;
+}
+
+}  // namespace
+
+void MainWindow::onPuzzleCodeTriggered() {
+  const std::string code = game_.PuzzleCode();
+  if (code.empty()) {
+    message(text_id::code::NoPuzzle, text_id::code::Caption, QMessageBox::Information);
+    return;
+  }
+  const std::string shown = GroupedCode(code);
+  QGuiApplication::clipboard()->setText(ToQString(shown));
+  QMessageBox box(QMessageBox::Information, text(text_id::code::Caption),
+                  ToQString(FillPlaceholders(context_.texts(text_id::code::Shown), {shown})), QMessageBox::Ok, this);
+  box.setObjectName(object_name::main_dialogs::kPuzzleCodeMessage);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
+}
+
+void MainWindow::onPlayCodeTriggered() {
+  if (!game_.FileMenu().newGame) return;
+  QInputDialog prompt(this);
+  prompt.setObjectName(object_name::main_dialogs::kPuzzleCodePrompt);
+  prompt.setWindowTitle(text(text_id::code::Caption));
+  prompt.setLabelText(text(text_id::code::Prompt));
+  // A code on the clipboard (copied from a message or a mail) is offered.
+  const QString copied = QGuiApplication::clipboard()->text().trimmed();
+  if (DecodePuzzleCode(ToStdString(copied)).code) prompt.setTextValue(copied);
+  prompt.resize(360, prompt.sizeHint().height());
+  if (prompt.exec() != QDialog::Accepted) return;
+  const std::string typed = ToStdString(prompt.textValue());
+  const CodedPuzzle found = PuzzleOfCode(typed, gameTypes_);
+  switch (found.outcome) {
+    case CodedPuzzle::Outcome::Found: break;
+    case CodedPuzzle::Outcome::GameTypeMissing:
+      message(ToQString(FillPlaceholders(context_.texts(text_id::code::GameTypeMissing),
+                                         {std::to_string(found.missingGameType)})),
+              text_id::code::Caption, QMessageBox::Warning);
+      return;
+    case CodedPuzzle::Outcome::NotACode: {
+      std::string reason = context_.texts(PuzzleCodeFailureText(found.failure));
+      if (found.failure == PuzzleCodeFailure::BadCharacter) {
+        // The character as the player typed it, whole even when it is not
+        // ASCII, and its place counted in characters.
+        const QString rest = ToQString(std::string_view(typed).substr(found.position));
+        const std::string character = ToStdString(rest.left(rest.at(0).isHighSurrogate() ? 2 : 1));
+        const std::string position =
+            std::to_string(ToQString(std::string_view(typed).substr(0, found.position)).size() + 1);
+        reason = FillPlaceholders(reason, {character, position});
+      }
+      message(ToQString(reason), text_id::code::Caption, QMessageBox::Warning);
+      return;
+    }
+  }
+  dealGiven(found.gameType, found.puzzle);
+}
+
+void MainWindow::onDailyPuzzleTriggered() {
+  if (!game_.FileMenu().newGame) return;
+  const std::optional<DailyPuzzle> daily = DailyPuzzleFor(context_.clock->Now());
+  if (!daily) return;
+  const std::optional<std::size_t> type = FindDailyGameType(*daily, gameTypes_);
+  if (!type) {
+    message(ToQString(FillPlaceholders(context_.texts(text_id::code::DailyTypeMissing),
+                                       {std::string(daily->definitionFile)})),
+            text_id::code::DailyItem, QMessageBox::Warning);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const DailyDeal deal = DealDailyPuzzle(*daily, gameTypes_[*type].definition);
+  QApplication::restoreOverrideCursor();
+  dealGiven(*type, deal.puzzle);
+}
+
+void MainWindow::dealGiven(std::size_t typeIndex, const GivenPuzzle& given) {
+  if (!offerToSave()) return;
+  QAction* item = gameTypeGroup_->actions().value(static_cast<qsizetype>(typeIndex));
+  if (!item) return;
+  if (item != appliedType_) onGameTypeTriggered(item, &gameTypes_[typeIndex].definition);
+  if (item != appliedType_) return;  // the type could not be read; its message was shown
+  onDifficultyTriggered(given.level);
+  hideSolution();
+  if (!game_.NewGame(given, *context_.squares, settings_.uniqueSquares)) {
+    // The level is one the type does not offer: a code of a changed type.
+    message(text_id::code::OutOfRange, text_id::code::Caption, QMessageBox::Warning);
+    refreshView();
+    return;
+  }
+  refreshView();
+  startButton_->setFocus();
+}
+
 void MainWindow::onStartClicked() {
   const Game::StartRequest request =
       game_.BeginStart(settings_.playerName, context_.random);
@@ -853,6 +980,9 @@ void MainWindow::onFileMenuAboutToShow() {
   newGameAction_->setEnabled(menu.newGame);
   saveGameAction_->setEnabled(menu.saveGame);
   loadGameAction_->setEnabled(menu.loadGame);
+  // A code or the day's puzzle deals, as New game does.
+  playCodeAction_->setEnabled(menu.newGame);
+  dailyPuzzleAction_->setEnabled(menu.newGame);
   showSolutionAction_->setEnabled(menu.showSolution);
   hintAction_->setEnabled(game_.GameRunning());
 }

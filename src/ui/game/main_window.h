@@ -13,6 +13,7 @@
 
 #include "ui/app/app_context.h"
 #include "engine/game/game.h"
+#include "engine/game/given_puzzle.h"
 #include "engine/gametypes/definition_scan.h"
 
 class QAction;
@@ -64,6 +65,13 @@ class MainWindow : public QMainWindow {
 
   // The handlers, callable by name from tests as the player's actions.
   void onNewGameTriggered();
+  // File -> Puzzle code: shows the code of the puzzle on the board and
+  // copies it to the clipboard.
+  void onPuzzleCodeTriggered();
+  // File -> Play from a code: asks for a code and deals its puzzle.
+  void onPlayCodeTriggered();
+  // File -> The puzzle of the day: deals today's puzzle.
+  void onDailyPuzzleTriggered();
   void onStartClicked();
   void onStopClicked();
   void onPauseClicked();
@@ -91,6 +99,9 @@ class MainWindow : public QMainWindow {
   // Cancel, Esc, or Yes with the save dialog cancelled, and the game stays
   // as it was.
   bool offerToSave();
+  // Deals `given` in the menu's game type `typeIndex` at its level, as New
+  // game deals: the save question first, then the type and level applied.
+  void dealGiven(std::size_t typeIndex, const GivenPuzzle& given);
   // The recovery copy of a game with unsaved progress (recoveryTimer_, every
   // 30 seconds, and once more when the program is ended from outside).
   // Never throws: a copy that cannot be written waits for the next turn.
@@ -217,6 +228,9 @@ class MainWindow : public QMainWindow {
   QAction* newGameAction_ = nullptr;
   QAction* saveGameAction_ = nullptr;
   QAction* loadGameAction_ = nullptr;
+  QAction* puzzleCodeAction_ = nullptr;
+  QAction* playCodeAction_ = nullptr;
+  QAction* dailyPuzzleAction_ = nullptr;
   QAction* showSolutionAction_ = nullptr;
   QAction* hintAction_ = nullptr;
   QAction* solvedPuzzlesAction_ = nullptr;
@@ -225,6 +239,9 @@ class MainWindow : public QMainWindow {
   QActionGroup* gameTypeGroup_ = nullptr;
   QAction* appliedType_ = nullptr;
   std::optional<std::vector<GameTypeItem>> checkedTypes_;
+  // The game types of the menu, in its order: the codes and the day's
+  // puzzle find theirs here.
+  std::vector<GameTypeItem> gameTypes_;
   QMenu* difficultyMenu_ = nullptr;
   std::array<QAction*, kDifficultyCount> difficultyItems_{};
   QAction* undoAction_ = nullptr;

@@ -492,7 +492,7 @@ void StatisticsWindow::showWeeks() {
 QString StatisticsWindow::levelName(int level) const {
   if (level == kAllLevels) return text(ids::AllLevels, "Vsetky obtiaznosti");
   if (level >= 1 && level <= kHistoryLevels)
-    return text(ids::LevelNames[static_cast<std::size_t>(level - 1)],
+    return text(text_id::LevelNames[static_cast<std::size_t>(level - 1)],
                 kLevelFallbacks[static_cast<std::size_t>(level - 1)]);
   return text(ids::LevelNotKnown, "Neznama");
 }
