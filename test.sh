@@ -50,12 +50,16 @@ done
 
 echo "== benchmarks, each run briefly once so that their checks of results count"
 bench_out=$(mktemp)
-./build/tests/benchmarks --benchmark_min_time=0.01 --benchmark_out="$bench_out" --benchmark_out_format=json
-if grep -q '"error_occurred": true' "$bench_out"; then
-  grep -B2 -A2 '"error_message"' "$bench_out" >&2
-  echo "a benchmark reported a wrong result" >&2
-  exit 1
-fi
+# The engine's, and the statistics window's opening (a Qt program, offscreen).
+for bench in benchmarks bench_statistics_window; do
+  QT_QPA_PLATFORM=offscreen ./build/tests/$bench --benchmark_min_time=0.01 --benchmark_out="$bench_out" \
+    --benchmark_out_format=json
+  if grep -q '"error_occurred": true' "$bench_out"; then
+    grep -B2 -A2 '"error_message"' "$bench_out" >&2
+    echo "a benchmark reported a wrong result" >&2
+    exit 1
+  fi
+done
 rm -f "$bench_out"
 
 if [ -d tests/e2e ] && ls tests/e2e/*.sh >/dev/null 2>&1; then

@@ -11,8 +11,9 @@ packages=(
   libbz2-dev libgcrypt20-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libsodium-dev
   # call stacks of the error report (libbacktrace itself comes with GCC's libgcc-12-dev)
   libboost-stacktrace-dev libgcc-12-dev
-  # windows
-  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+  # windows; the statistics window's charts (Qt Charts' CMake package needs
+  # Qt OpenGL's, which qt6-charts-dev does not pull in)
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-cryptography
   # reading printed puzzles back from their PDF (pdftotext, pdfinfo, pdftoppm)

@@ -1,12 +1,14 @@
 // The history of solved puzzles (DAT/hry.dat): 104-byte records read from a
 // file of any length, and the list window's names, filter, column texts and
-// sorting over them.
+// sorting over them, and the statistics window's figures and chart series.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/base/text_codec.h"
 #include "engine/formats/history.h"
+#include "engine/formats/history_statistics.h"
 #include "fuzz_support.h"
 
 using namespace pexo;
@@ -44,5 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PEXO_FUZZ_CHECK(!filtered.empty());
     SortHistoryRows(filtered, kHistoryFilterSortColumn, false);
   }
+
+  // Every record counts once in the figures; the charts leave out what has no calendar date.
+  const HistoryStatistics statistics = SummariseHistory(*records);
+  std::size_t wins = 0;
+  for (const GameTypeFigures& type : statistics.types) {
+    wins += type.all.wins;
+    const TimeSeries series = TimeSeriesOf(*records, type, kAllLevels);
+    PEXO_FUZZ_CHECK(series.wins.size() <= type.all.wins && series.runningMedian.size() == series.wins.size());
+    PEXO_FUZZ_CHECK(ThinPoints(series.wins, 3).size() == std::min<std::size_t>(series.wins.size(), 3));
+  }
+  PEXO_FUZZ_CHECK(wins == records->size());
+  PEXO_FUZZ_CHECK(LastWeeks(WinsPerWeek(*records), 4).size() <= 4);
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "ui/game/pause_window.h"
 #include "ui/help/about_window.h"
 #include "ui/history/history_window.h"
+#include "ui/history/statistics_window.h"
 #include "ui/language/translate_window.h"
 #include "ui/print/print_puzzles_dialog.h"
 #include "ui/update/new_version_window.h"
@@ -139,6 +140,10 @@ class TextFitTest : public QObject {
       history.show();
       found << Misfits(&history, code + " history");
       history.reject();
+      StatisticsWindow statistics(HistoryFilePath(Folders::Portable(folder_)), translate, context.texts, &main);
+      statistics.show();
+      found << Misfits(&statistics, code + " statistics");
+      statistics.reject();
       PrintPuzzlesDialog print(*ReadGameDefinition(folder_ / "DEF" / "riadky.df5"), kMediumDifficulty, translate,
                                context.texts, &main);
       print.show();

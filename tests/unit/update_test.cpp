@@ -256,7 +256,7 @@ TEST(UpdateStartRule, IsoWeeksWithoutYears) {
   };
   for (const Case& c : {Case{day(2026, 12, 12), 50}, Case{day(2021, 1, 3), 53}, Case{day(2021, 1, 4), 1},
                         Case{day(2024, 12, 30), 1}, Case{day(2020, 12, 31), 53}, Case{day(2026, 3, 5) + 0.99, 10}})
-    EXPECT_EQ(IsoWeekNumber(c.date), c.week) << DecodeDateTime(c.date).year;
+    EXPECT_EQ(IsoWeekOf(c.date).week, c.week) << DecodeDateTime(c.date).year;
   // Week 10 of one year and week 10 of the next count as the same week.
   EXPECT_FALSE(UpdateCheckDueAtStart(false, day(2025, 3, 5), day(2026, 3, 5)));
   EXPECT_TRUE(UpdateCheckDueAtStart(false, day(2026, 3, 8), day(2026, 3, 9)));  // Sunday, Monday

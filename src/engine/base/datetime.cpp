@@ -60,6 +60,26 @@ DateTimeParts DecodeDateTime(DateTime value) {
   return p;
 }
 
+bool IsCalendarDate(DateTime value) {
+  // 0001-01-01 and 9999-12-31 counted from 1899-12-30.
+  constexpr double kFirst = -693593, kPastLast = 2958466;
+  return std::isfinite(value) && value >= kFirst && value < kPastLast;
+}
+
+IsoWeek IsoWeekOf(DateTime date) {
+  const long long day = static_cast<long long>(std::floor(date));
+  // Day 0, 1899-12-30, was a Saturday; ISO weekdays run from Monday = 1.
+  const long long weekday = ((day + 5) % 7 + 7) % 7 + 1;
+  // The week belongs to the year of its Thursday.
+  const long long thursday = day - weekday + 4;
+  IsoWeek week;
+  week.year = DecodeDateTime(static_cast<DateTime>(thursday)).year;
+  const long long first = static_cast<long long>(std::floor(EncodeDateTime({week.year, 1, 1})));
+  week.week = static_cast<int>((thursday - first) / 7 + 1);
+  week.monday = static_cast<DateTime>(thursday - 3);
+  return week;
+}
+
 std::string FormatLongTime(DateTime value) {
   const std::int64_t ms = TimeOfDayMs(value);
   char buf[16];

@@ -34,6 +34,21 @@ std::int64_t TimeOfDayMs(DateTime value);
 std::int64_t DaysToMs(DateTime value);
 DateTime MsToDays(std::int64_t ms);
 
+// Whether `value` is a date the calendar functions take: a finite value
+// between 1 January of the year 1 and 31 December 9999 (a damaged file may
+// hold anything in a date field).
+bool IsCalendarDate(DateTime value);
+
+// The ISO 8601 week of a date: weeks run from Monday, and a week belongs to
+// the year of its Thursday, so 30 December 2024 lies in week 1 of 2025.
+struct IsoWeek {
+  int year = 0;
+  int week = 0;        // 1..53
+  DateTime monday = 0; // the first day of the week, at midnight
+  friend bool operator==(const IsoWeek&, const IsoWeek&) = default;
+};
+IsoWeek IsoWeekOf(DateTime date);
+
 // "H:MM:SS", the long time format of the clock ("0:00:00", "1:05:09").
 // Only the time of day of the value is shown.
 std::string FormatLongTime(DateTime value);

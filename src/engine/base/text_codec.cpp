@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -94,6 +95,21 @@ std::string Convert(std::string_view in, CodePage page, bool toUtf8) {
   return out;
 }
 
+// The UTF-8 of every byte of `page`, or null. The Windows pages give each
+// byte its own character whatever stands beside it, so their texts convert
+// byte by byte, without a call into iconv for each field of a record; the
+// Hebrew and Vietnamese pages (1255, 1258) join accents to the letter before
+// them and go through iconv whole, as other pages do.
+const std::array<std::string, 256>* ByteTableOf(CodePage page) {
+  if (page < 1250 || page > 1258 || page == 1255 || page == 1258) return nullptr;
+  thread_local std::map<CodePage, std::array<std::string, 256>> tables;
+  const auto [table, made] = tables.try_emplace(page);
+  if (made)
+    for (int byte = 0; byte < 256; ++byte)
+      table->second[static_cast<std::size_t>(byte)] = Convert(std::string(1, static_cast<char>(byte)), page, true);
+  return &table->second;
+}
+
 CodePage& CurrentAnsiPage() {
   static CodePage page = kCentralEuropeanPage;
   return page;
@@ -101,7 +117,14 @@ CodePage& CurrentAnsiPage() {
 
 }  // namespace
 
-std::string CodePageToUtf8(std::string_view bytes, CodePage page) { return Convert(bytes, page, true); }
+std::string CodePageToUtf8(std::string_view bytes, CodePage page) {
+  const std::array<std::string, 256>* table = ByteTableOf(page);
+  if (!table) return Convert(bytes, page, true);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char byte : bytes) text += (*table)[static_cast<unsigned char>(byte)];
+  return text;
+}
 
 std::string Utf8ToCodePage(std::string_view text, CodePage page) { return Convert(text, page, false); }
 

@@ -86,6 +86,17 @@ inline constexpr int PrintNotWritten = 271, PrintNoSingleSolution = 272;
 inline constexpr int ReadMissing = 235, ReadUnreadable = 236, ReadTooLarge = 237, ReadTooShort = 238;
 inline constexpr int ReadDamaged = 239;
 
+// The statistics window: its caption, the level box's caption and items, the
+// table's headers, the charts' titles and axes, the check box of the weeks
+// (the levels by the names of LevelNames).
+namespace statistics {
+inline constexpr int Caption = 243, LevelCaption = 244, AllLevels = 245, LevelNotKnown = 246;
+inline constexpr int Wins = 247, BestTime = 248, MedianTime = 249, MeanTime = 250, Errors = 251;
+inline constexpr int ErrorsPerWin = 252, WithHints = 253, WithSolution = 254, DailyPuzzles = 255;
+inline constexpr int TimesTitle = 256, RunningMedian = 257, MinutesAxis = 258, WeeksTitle = 259;
+inline constexpr int WeeksOfTypeOnly = 260, WeekAxis = 261, DateAxis = 262;
+}  // namespace statistics
+
 // The update check, the updater and its outcome.
 namespace update {
 inline constexpr int Caption = 58;

@@ -1,6 +1,5 @@
 #include "engine/update/manifest.h"
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,22 +220,8 @@ std::string MinimalVersionText(const ManifestInfo& info) {
   return info.verMin > 0 ? std::to_string(info.verMin) : std::string();
 }
 
-int IsoWeekNumber(DateTime date) {
-  const long long day = static_cast<long long>(std::floor(date));
-  // Day 0, 1899-12-30, was a Saturday; ISO weekdays run from Monday = 1.
-  const long long weekday = ((day + 5) % 7 + 7) % 7 + 1;
-  // The week belongs to the year of its Thursday.
-  const long long thursday = day - weekday + 4;
-  DateTimeParts jan1 = DecodeDateTime(static_cast<DateTime>(thursday));
-  jan1.month = 1;
-  jan1.day = 1;
-  jan1.hour = jan1.minute = jan1.second = jan1.millisecond = 0;
-  const long long first = static_cast<long long>(std::floor(EncodeDateTime(jan1)));
-  return static_cast<int>((thursday - first) / 7 + 1);
-}
-
 bool UpdateCheckDueAtStart(bool checkUpdates, DateTime lastExit, DateTime today) {
-  return checkUpdates || IsoWeekNumber(lastExit) != IsoWeekNumber(today);
+  return checkUpdates || IsoWeekOf(lastExit).week != IsoWeekOf(today).week;
 }
 
 }  // namespace pexo::update

@@ -114,8 +114,6 @@ std::vector<std::string> ReadUpdateList(const std::filesystem::path& path);
 std::string VersionNumberText(const ManifestInfo& info);
 std::string MinimalVersionText(const ManifestInfo& info);
 
-// The ISO 8601 week number (1-53) of a date.
-int IsoWeekNumber(DateTime date);
 // Whether the start-up runs the update check: at every start with
 // `checkUpdates`, otherwise when the ISO week of the previous exit differs
 // from today's (years are not compared).

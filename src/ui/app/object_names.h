@@ -137,6 +137,24 @@ inline constexpr char kSortHintLabel[] = "Label3";  // how to sort (text 144)
 inline constexpr char kRecordList[] = "ListView1";  // solved puzzles; headers texts 133-137, 219
 }  // namespace history_window
 
+// StatisticsWindow
+namespace statistics_window {
+inline constexpr char kStatisticsWindow[] = "Form_statistika";  // title text 243
+inline constexpr char kTopPanel[] = "Panel1";  // panel with the two boxes
+inline constexpr char kGameTypeLabel[] = "Label1";  // "Game type:" (text 140), buddy of ComboBox1
+inline constexpr char kGameTypeBox[] = "ComboBox1";  // game types of the history
+inline constexpr char kLevelLabel[] = "Label2";  // "Difficulty:" (text 244), buddy of ComboBox2
+inline constexpr char kLevelBox[] = "ComboBox2";  // all levels (245), the levels won (31-34, 12), not known (246)
+inline constexpr char kFigureTable[] = "StringGrid1";  // one row per level; headers texts 30, 247-255
+inline constexpr char kTimesChart[] = "Chart1";  // times over the dates of the wins (title text 256)
+inline constexpr char kWinsSeries[] = "WinsSeries";  // the wins (text 247), thinned
+inline constexpr char kDailySeries[] = "DailySeries";  // the puzzles of the day (text 255), thinned
+inline constexpr char kMedianSeries[] = "MedianSeries";  // the running median (text 257), every win
+inline constexpr char kWeeksChart[] = "Chart2";  // wins per ISO week (title text 259)
+inline constexpr char kWeeksSeries[] = "WeeksSeries";  // its bars
+inline constexpr char kWeeksOfTypeBox[] = "CheckBox1";  // weeks of the chosen type only (text 260)
+}  // namespace statistics_window
+
 // SettingsDialog
 namespace settings_dialog {
 inline constexpr char kSettingsDialog[] = "Form_konfiguracia";  // title text 27

@@ -1,18 +1,14 @@
 #include "ui/history/history_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDate>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTime>
 #include <QTreeWidget>
 #include <array>
 #include <optional>
@@ -22,6 +18,7 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
+#include "ui/history/history_format.h"
 #include "engine/language/text_ids.h"
 #include "ui/app/object_names.h"
 
@@ -39,58 +36,10 @@ constexpr std::array<const char*, kHistoryColumnCount> kColumnCaptions = {
     "Nazov hry~133", "meno hraca~134", "Datum a cas~135", "Cas trvania~136", "Pocet chyb~137", "Pomoc~219"};
 constexpr int kHelpTopic = 7;
 
-// The hourglass while the history file is read; restored however the reading ends.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The locale's comparison of two displayed texts without regard to case.
 int CompareDisplayed(std::string_view a, std::string_view b) {
   return QString::localeAwareCompare(ToQString(a).toCaseFolded(),
                                      ToQString(b).toCaseFolded());
-}
-
-// The system locale's long time format without its time zone. A duration
-// counts hours from zero, so it is shown on a 24-hour clock without AM/PM.
-QString LongTimeFormat(bool duration) {
-  QString out;
-  bool quoted = false;
-  for (QChar c : QLocale::system().timeFormat(QLocale::LongFormat)) {
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted) {
-      if (c == QLatin1Char('t')) continue;
-      if (duration && QStringLiteral("aApP").contains(c)) continue;
-      if (duration && c == QLatin1Char('h')) c = QLatin1Char('H');
-    }
-    out += c;
-  }
-  return out.simplified();
-}
-
-QTime TimeOf(DateTime value) {
-  const DateTimeParts p = DecodeDateTime(value);
-  return QTime(p.hour, p.minute, p.second);
-}
-
-// Dates and times as the player's system writes them.
-HistoryFormat SystemHistoryFormat() {
-  HistoryFormat format;
-  format.shortDate = [](DateTime value) {
-    const DateTimeParts p = DecodeDateTime(value);
-    return ToStdString(QLocale::system().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat));
-  };
-  const QString finishedFormat = LongTimeFormat(false), durationFormat = LongTimeFormat(true);
-  format.longTime = [finishedFormat](DateTime value) {
-    return ToStdString(QLocale::system().toString(TimeOf(value), finishedFormat));
-  };
-  format.duration = [durationFormat](DateTime value) {
-    return ToStdString(QLocale::system().toString(TimeOf(value), durationFormat));
-  };
-  return format;
 }
 
 }  // namespace
