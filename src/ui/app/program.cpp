@@ -9,6 +9,7 @@
 #include "engine/base/file_io.h"
 #include "engine/formats/history.h"
 #include "ui/history/history_window.h"
+#include "ui/history/statistics_window.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/language/qt_translations.h"
 #include "ui/language/translate_window.h"
@@ -85,6 +86,11 @@ void Program::connectWindows() {
     historyWindow().setCurrentGameName(main_->game().GameType().name);
     historyWindow().exec();
   }));
+  QObject::connect(main, &MainWindow::statisticsRequested, main, Guarded([this] {
+    const GameTypeSetup& type = main_->game().GameType();
+    statisticsWindow().setCurrentGame(type.gameTypeId, type.name, main_->game().Difficulty() + 1);
+    statisticsWindow().exec();
+  }));
   QObject::connect(main, &MainWindow::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folders_), HistoryRecordOf(solved));
@@ -135,6 +141,16 @@ HistoryWindow& Program::historyWindow() {
   return *history_;
 }
 
+StatisticsWindow& Program::statisticsWindow() {
+  if (!statistics_) {
+    statistics_ = std::make_unique<StatisticsWindow>(HistoryFilePath(folders_), context_.translate, context_.texts,
+                                                     main_.get());
+    QObject::connect(statistics_.get(), &StatisticsWindow::helpRequested, main_.get(),
+                     Guarded(this, &Program::showHelp));
+  }
+  return *statistics_;
+}
+
 Program::~Program() {
   destroyWindows();
   saveRegister();
@@ -145,6 +161,7 @@ void Program::destroyWindows() {
   updates_.reset();
   settings_->settings().bestTime = main_->game().BestTime();
   settings_->settings().languageIndex = language_.LanguageIndex();
+  statistics_.reset();
   history_.reset();
   about_.reset();
   help_.reset();

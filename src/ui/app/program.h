@@ -21,6 +21,7 @@ namespace pexo::ui {
 class HelpLibrary;
 class AboutWindow;
 class HistoryWindow;
+class StatisticsWindow;
 class SettingsDialog;
 class MainWindow;
 class UpdateCheck;
@@ -73,6 +74,7 @@ class Program {
   void afterShow();
   AboutWindow& aboutWindow();
   HistoryWindow& historyWindow();
+  StatisticsWindow& statisticsWindow();
 
   Folders folders_;
   SquareRegister squares_;
@@ -83,6 +85,7 @@ class Program {
   std::unique_ptr<SettingsDialog> settings_;
   std::unique_ptr<AboutWindow> about_;
   std::unique_ptr<HistoryWindow> history_;
+  std::unique_ptr<StatisticsWindow> statistics_;
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
   bool registerSaved_ = false;

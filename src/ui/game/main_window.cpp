@@ -329,6 +329,7 @@ void MainWindow::createMenus() {
   playCodeAction_ = MakeItem(fileMenu_, names::kPlayCodeAction, QStringLiteral("Hrať podľa kódu~274"));
   dailyPuzzleAction_ = MakeItem(fileMenu_, names::kDailyPuzzleAction, QStringLiteral("Hlavolam dňa~275"));
   printPuzzlesAction_ = MakeItem(fileMenu_, names::kPrintPuzzlesAction, QStringLiteral("Tlačiť hlavolamy…~263"));
+  statisticsAction_ = MakeItem(fileMenu_, names::kStatisticsAction, QStringLiteral("Štatistika~277"));
   fileMenu_->addSeparator();
   exitAction_ = MakeItem(fileMenu_, names::kExitAction, QStringLiteral("Koniec programu~5"));
   connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));
@@ -340,6 +341,7 @@ void MainWindow::createMenus() {
   connect(playCodeAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPlayCodeTriggered));
   connect(dailyPuzzleAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onDailyPuzzleTriggered));
   connect(printPuzzlesAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onPrintPuzzlesTriggered));
+  connect(statisticsAction_, &QAction::triggered, this, &MainWindow::statisticsRequested);
   connect(showSolutionAction_, &QAction::triggered, this, Guarded(this, &MainWindow::onShowSolutionTriggered));
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
   connect(solvedPuzzlesAction_, &QAction::triggered, this, &MainWindow::historyRequested);

@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow {
   // solved puzzles, the about window, help on a topic, the update check.
   void settingsRequested();
   void historyRequested();
+  void statisticsRequested();
   void aboutRequested();
   void helpRequested(int topic);
   void updateCheckRequested(bool fromMenu);
@@ -235,6 +236,7 @@ class MainWindow : public QMainWindow {
   QAction* playCodeAction_ = nullptr;
   QAction* dailyPuzzleAction_ = nullptr;
   QAction* printPuzzlesAction_ = nullptr;
+  QAction* statisticsAction_ = nullptr;
   QAction* showSolutionAction_ = nullptr;
   QAction* hintAction_ = nullptr;
   QAction* solvedPuzzlesAction_ = nullptr;

@@ -38,7 +38,7 @@ class StatisticsWindow : public QDialog {
 
  public:
   // The help topic of the window.
-  static constexpr int kHelpTopic = 9;
+  static constexpr int kHelpTopic = 10;
   // The chart of times draws at most this many wins of each kind, spread
   // evenly over them (Qt Charts makes an item of every mark, 15-20 µs
   // each); the running median is worked out over every win and drawn as a
