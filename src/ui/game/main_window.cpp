@@ -330,6 +330,8 @@ void MainWindow::createMenus() {
   dailyPuzzleAction_ = MakeItem(fileMenu_, names::kDailyPuzzleAction, QStringLiteral("Hlavolam dňa~275"));
   printPuzzlesAction_ = MakeItem(fileMenu_, names::kPrintPuzzlesAction, QStringLiteral("Tlačiť hlavolamy…~263"));
   statisticsAction_ = MakeItem(fileMenu_, names::kStatisticsAction, QStringLiteral("Štatistika~277"));
+  for (QAction* later : {puzzleCodeAction_, playCodeAction_, dailyPuzzleAction_, printPuzzlesAction_, statisticsAction_})
+    later->setProperty(kKeyAfterOthers, true);
   fileMenu_->addSeparator();
   exitAction_ = MakeItem(fileMenu_, names::kExitAction, QStringLiteral("Koniec programu~5"));
   connect(fileMenu_, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::onFileMenuAboutToShow));

@@ -39,12 +39,14 @@ void Mark(QWidget* widget) {
   const QScopedValueRollback<bool> busy(marking, true);
   std::vector<QAction*> items;
   std::vector<std::string> given;
-  for (QAction* item : widget->actions()) {
-    if (item->isSeparator() || !item->isVisible()) continue;
-    QString caption = item->text();
-    if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
-    items.push_back(item);
-    given.push_back(ToStdString(caption));
+  for (const bool later : {false, true}) {
+    for (QAction* item : widget->actions()) {
+      if (item->isSeparator() || !item->isVisible() || item->property(kKeyAfterOthers).toBool() != later) continue;
+      QString caption = item->text();
+      if (caption == item->property(kMarkedCaption).toString()) caption = item->property(kGivenCaption).toString();
+      items.push_back(item);
+      given.push_back(ToStdString(caption));
+    }
   }
   const std::vector<std::string> marked = WithAccelerators(given);
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -13,6 +13,11 @@ namespace pexo::ui {
 // long as the menu bar lives.
 void KeepMenuAccelerators(QMenuBar* bar);
 
+// An item with this dynamic property set to true takes its key after every
+// other item of its menu has taken one, so that items added to a menu later
+// in the program's life never take the key an older item had.
+inline constexpr char kKeyAfterOthers[] = "pexoKeyAfterOthers";
+
 // While one lives, a menu that changes is marked once, when the outermost
 // batch ends, rather than at every change: for a translation or a list of
 // items built anew.
