@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/board/board.h"
 
@@ -14,6 +15,17 @@ using MarkGrid = std::array<std::uint16_t, kCellCount>;
 
 inline constexpr bool HasMark(std::uint16_t marks, int digit) {
   return digit >= 1 && digit <= 9 && (marks >> digit) & 1U;
+}
+
+// The marked digits as the cell shows them, "1 3 5"; empty when none.
+inline std::string MarkedDigits(std::uint16_t marks) {
+  std::string text;
+  for (int d = 1; d <= 9; ++d)
+    if (HasMark(marks, d)) {
+      if (!text.empty()) text += ' ';
+      text += static_cast<char>('0' + d);
+    }
+  return text;
 }
 
 }  // namespace pexo

@@ -442,14 +442,9 @@ std::vector<int> Game::SumCells(std::string_view label) const {
 
 std::vector<int> Game::CageOf(int code) const {
   if (!puzzleReady_ || !IsCellCode(code)) return {};
-  const int index = CellIndex(code);
-  std::vector<int> best;
-  for (const solver::SumGroup& group : solver::ShownFrom(gameType_.rules, captions_, board_.givens).groups) {
-    if (std::find(group.cells.begin(), group.cells.end(), index) == group.cells.end()) continue;
-    std::vector<int> codes = CodesOf(group);
-    if (best.empty() || codes.size() < best.size()) best = std::move(codes);
-  }
-  return best;
+  const solver::ShownPuzzle shown = solver::ShownFrom(gameType_.rules, captions_, board_.givens);
+  const solver::SumGroup* cage = solver::CageGroupOf(shown.groups, CellIndex(code));
+  return cage ? CodesOf(*cage) : std::vector<int>{};
 }
 
 std::array<bool, kCellCount> Game::SameDigitCells(int code) const {

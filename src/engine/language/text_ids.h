@@ -152,6 +152,29 @@ inline constexpr int DailyTypeMissing = 288;
 inline constexpr int DailyMark = 289;
 }  // namespace code
 
+// What a screen reader says of the board and of controls that show a value
+// without a caption of their own.
+namespace access {
+// A cell: its row (#1), column (#2) and what it holds (#3), and in a cage
+// also the cage's sum (#4). It holds a digit, nothing, or a revealed digit (#1).
+inline constexpr int Cell = 290, CellInCage = 291, Empty = 292, Revealed = 293;
+// A sum beside the board: its name (#1), its value (#2) and the cells it adds
+// up (#3); before a deal only the name (#1) and the cells (#2).
+inline constexpr int Sum = 294, SumNotDealt = 295;
+// The cells a sum adds up: one cell (row #1, column #2), or a whole row or
+// column (#1).
+inline constexpr int Place = 296, WholeRow = 297, WholeColumn = 298;
+// A cell's pencil marks (#1: the digits), its conflict on the board, and the
+// hint's frame around it.
+inline constexpr int Marks = 299, Conflict = 300, HintMarked = 301;
+// The hint's message: the cell it frames (#1, as Place names it).
+inline constexpr int HintCell = 302;
+// The game's clock in whole minutes (#1), and the share of cells filled (#1).
+inline constexpr int Minutes = 303, Progress = 304;
+// The new-version window's box with the description of the chosen file.
+inline constexpr int FileDescription = 305;
+}  // namespace access
+
 }  // namespace text_id
 
 // The text that says why a reader refused a file.

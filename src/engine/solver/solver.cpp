@@ -156,20 +156,10 @@ GroupCells DistinctCells(const SumGroup& group) {
   return g;
 }
 
-ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std::string>& captions,
-                      const Grid& givens) {
-  ShownPuzzle puzzle;
-  puzzle.givens = givens;
-  auto caption_of = [&](const std::string& label) -> std::optional<std::pair<std::string, int>> {
-    const auto it = captions.find(label);
-    long long value = 0;
-    if (it == captions.end() || !ParseInt(it->second, value) || value < 0 || value > 1000) return std::nullopt;
-    return std::make_pair(it->second, static_cast<int>(value));
-  };
+std::vector<SumGroup> SumGroupsOf(const PuzzleRules& rules) {
+  std::vector<SumGroup> groups;
   for (const SideLabel& label : rules.sideLabels) {
     if (!TakesPart(label)) continue;
-    const auto shown = caption_of(label.name);
-    if (!shown) continue;
     SumGroup group;
     group.label = label.name;
     for (const SideLabelPlace& place : SideLabelPlaces())
@@ -177,27 +167,50 @@ ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std:
         group.place = PlaceOf(place.side);
         group.line = place.item + 1;
       }
-    group.caption = shown->first;
-    group.sum = shown->second;
     const std::optional<std::vector<int>> codes = ParseFormula(label.formula);
     for (int code : *codes) group.cells.push_back(CellIndex(code));
-    puzzle.groups.push_back(std::move(group));
+    groups.push_back(std::move(group));
   }
   auto diagonal = [&](bool visible, std::string_view label, SumPlace place, const std::array<int, kBoardSize>& cells) {
     if (!visible) return;
-    const auto shown = caption_of(std::string(label));
-    if (!shown) return;
     SumGroup group;
     group.label = std::string(label);
     group.place = place;
-    group.caption = shown->first;
-    group.sum = shown->second;
     for (int code : cells) group.cells.push_back(CellIndex(code));
-    puzzle.groups.push_back(std::move(group));
+    groups.push_back(std::move(group));
   };
   diagonal(rules.diagonal1Visible, kDiagonal1Label, SumPlace::MainDiagonal, kMainDiagonal);
   diagonal(rules.diagonal2Visible, kDiagonal2Label, SumPlace::AntiDiagonal, kAntiDiagonal);
+  return groups;
+}
+
+ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std::string>& captions,
+                      const Grid& givens) {
+  ShownPuzzle puzzle;
+  puzzle.givens = givens;
+  for (SumGroup& group : SumGroupsOf(rules)) {
+    const auto it = captions.find(group.label);
+    long long value = 0;
+    if (it == captions.end() || !ParseInt(it->second, value) || value < 0 || value > 1000) continue;
+    group.caption = it->second;
+    group.sum = static_cast<int>(value);
+    puzzle.groups.push_back(std::move(group));
+  }
   return puzzle;
+}
+
+const SumGroup* CageGroupOf(const std::vector<SumGroup>& groups, int cell) {
+  const SumGroup* cage = nullptr;
+  std::size_t fewest = 0;
+  for (const SumGroup& group : groups) {
+    if (std::find(group.cells.begin(), group.cells.end(), cell) == group.cells.end()) continue;
+    const std::size_t size = DistinctCells(group).cells.size();
+    if (!cage || size < fewest) {
+      cage = &group;
+      fewest = size;
+    }
+  }
+  return cage;
 }
 
 std::vector<SumGroup> LineSums(const std::vector<SumGroup>& shown) {

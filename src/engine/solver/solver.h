@@ -49,12 +49,21 @@ struct ShownPuzzle {
   std::vector<SumGroup> groups;
 };
 
+// Every sum `rules` can show, in the board's order (the side labels, then
+// the diagonals), with its place and cells but no caption yet: a side label
+// that does not take part adds none, nor does a hidden diagonal.
+std::vector<SumGroup> SumGroupsOf(const PuzzleRules& rules);
 // The shown sums of `rules` with the captions the board shows (label name ->
 // caption). A label that does not take part, or whose caption is not a
 // number, adds no group.
 ShownPuzzle ShownFrom(const PuzzleRules& rules, const std::map<std::string, std::string>& captions, const Grid& givens);
 // The same for a puzzle just dealt.
 ShownPuzzle ShownFrom(const PuzzleRules& rules, const DealtPuzzle& dealt);
+
+// The cage a player sees cell `cell` (grid index) in: of the groups that
+// hold it, the one of fewest distinct cells (the first of those), rather
+// than a whole line; null when none holds it.
+const SumGroup* CageGroupOf(const std::vector<SumGroup>& groups, int cell);
 
 // The sums worked out from whole lines: for one to four neighbouring rows (or
 // columns), the cells the shown sums inside them leave out add up to 15 per

@@ -29,7 +29,8 @@ QFont PixelFont(int pixels, bool bold) {
   return font;
 }
 
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& disabledColor) {
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& paper,
+                       const QColor& digit, const QColor& disabledDigit) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(prefix + QString::number(code));
   box->setProperty("Tag", code);
@@ -39,8 +40,10 @@ QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fon
   box->setFont(PixelFont(fontPixels, true));
   box->setTextMargins(0, 0, 0, 0);
   QPalette colours = box->palette();
-  colours.setColor(QPalette::Disabled, QPalette::Base, colours.color(QPalette::Active, QPalette::Base));
-  colours.setColor(QPalette::Disabled, QPalette::Text, disabledColor);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    colours.setColor(group, QPalette::Base, paper);
+    colours.setColor(group, QPalette::Text, group == QPalette::Disabled ? disabledDigit : digit);
+  }
   box->setPalette(colours);
   return box;
 }

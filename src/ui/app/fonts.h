@@ -32,11 +32,13 @@ class FontWarmUp {
 QFont PixelFont(int pixels, bool bold = false);
 
 // One cell of a 5 x 5 grid of digits: a borderless, centred one-digit box
-// named `prefix` + the cell code, which it also carries as its Tag. A
-// disabled box keeps the white paper and shows its digit in `disabledColor`.
-// The colours live in the box's palette, not in a style sheet: a style sheet
-// sends every widget beneath it through the style-sheet engine, which made
-// the windows with a grid noticeably slower to make and show.
-QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& disabledColor);
+// named `prefix` + the cell code, which it also carries as its Tag, on the
+// `paper` colour, its digit in `digit` and, disabled (a revealed cell), in
+// `disabledDigit`. The colours live in the box's palette, not in a style
+// sheet: a style sheet sends every widget beneath it through the
+// style-sheet engine, which made the windows with a grid noticeably slower
+// to make and show.
+QLineEdit* MakeCellBox(QWidget* parent, const QString& prefix, int code, int fontPixels, const QColor& paper,
+                       const QColor& digit, const QColor& disabledDigit);
 
 }  // namespace pexo::ui

@@ -97,13 +97,13 @@ QRect WallRect(const WallShape& wall) {
 }
 
 CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString& prefix, int fontPixels,
-                       const QColor& disabledColor, bool nameLines) {
+                       const BoardColours& colours, bool nameLines) {
   CellGrid grid;
-  // Inside the outline the board is white, so the narrow gaps between the
-  // digit boxes and the grid lines read as part of the cells.
-  auto* paper = new Shape(Shape::Kind::Filled, 0, parent, parent->palette().color(QPalette::Base));
+  // Inside the outline the board is all paper, so the narrow gaps between
+  // the digit boxes and the grid lines read as part of the cells.
+  auto* paper = new Shape(Shape::Kind::Filled, 0, parent, colours.paper);
   paper->setGeometry(layout.frame);
-  grid.outline = new Shape(Shape::Kind::Outline, 2, parent);
+  grid.outline = new Shape(Shape::Kind::Outline, 2, parent, colours.lines);
   grid.outline->setObjectName(QStringLiteral("Shape1"));
   grid.outline->setGeometry(layout.frame);
 
@@ -119,7 +119,8 @@ CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString&
 
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), parent);
   for (int i = 0; i < kCellCount; ++i) {
-    QLineEdit* box = MakeCellBox(parent, prefix, CodeOfIndex(i), fontPixels, disabledColor);
+    QLineEdit* box =
+        MakeCellBox(parent, prefix, CodeOfIndex(i), fontPixels, colours.paper, colours.digit, colours.revealed);
     box->setValidator(digits);
     box->setGeometry(layout.cells[At(i)]);
     grid.cells[At(i)] = box;
@@ -127,9 +128,9 @@ CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString&
   return grid;
 }
 
-QPalette WithFocusBackground(QPalette palette) {
+QPalette WithFocusBackground(QPalette palette, const BoardColours& colours) {
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-    palette.setColor(group, QPalette::Base, QColor(0xff, 0xf0, 0xa8));
+    palette.setColor(group, QPalette::Base, colours.focus);
   return palette;
 }
 

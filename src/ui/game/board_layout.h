@@ -12,6 +12,7 @@
 
 #include "engine/board/board.h"
 #include "engine/gametypes/game_definition.h"
+#include "ui/game/board_colours.h"
 
 class QLineEdit;
 class QWidget;
@@ -44,15 +45,15 @@ struct CellGrid {
   std::array<QLineEdit*, kCellCount> cells{};
 };
 
-// Makes a grid of `layout` in `parent`: the white paper, the outline, the
-// thin grey lines (named Shape2.. for the columns and Shape6.. for the rows
-// when `nameLines`), then the digit boxes named `prefix` + cell code that
-// take one digit, in `fontPixels`, disabled boxes showing `disabledColor`.
+// Makes a grid of `layout` in `parent` in `colours`: the paper, the outline,
+// the thin grey lines (named Shape2.. for the columns and Shape6.. for the
+// rows when `nameLines`), then the digit boxes named `prefix` + cell code
+// that take one digit, in `fontPixels`, disabled boxes showing revealed digits.
 CellGrid BuildCellGrid(QWidget* parent, const GridLayout& layout, const QString& prefix, int fontPixels,
-                       const QColor& disabledColor, bool nameLines);
+                       const BoardColours& colours, bool nameLines);
 
 // A cell's colours with the background of the cell that has the keyboard
 // focus, on both boards, so that the player sees at a glance where typing goes.
-QPalette WithFocusBackground(QPalette palette);
+QPalette WithFocusBackground(QPalette palette, const BoardColours& colours);
 
 }  // namespace pexo::ui

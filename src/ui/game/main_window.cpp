@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ui/app/accessibility.h"
 #include "ui/app/ansi_text.h"
 #include "ui/app/dialog_folder.h"
 #include "ui/app/fonts.h"
@@ -43,6 +44,7 @@
 #include "engine/base/file_io.h"
 #include "engine/formats/game_state.h"
 #include "engine/formats/marks_file.h"
+#include "engine/game/spoken_board.h"
 #include "engine/gametypes/definition_scan.h"
 #include "engine/gametypes/game_definition.h"
 #include "engine/board/puzzle_code.h"
@@ -93,7 +95,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), game_(*context.clock, context.texts) {
+    : QMainWindow(parent), context_(context), game_(*context.clock, context.texts), colours_(BoardColoursFor(palette())) {
   setObjectName(names::kMainWindow);
   setWindowTitle(QStringLiteral("Ciselna hra PEXO - OXEP~0"));
   setFont(PixelFont(15, false));
@@ -112,7 +114,7 @@ MainWindow::~MainWindow() = default;
 
 SolutionWindow* MainWindow::solutionWindow() {
   if (!solution_) {
-    solution_ = new SolutionWindow(this);
+    solution_ = new SolutionWindow(context_.texts, this);
     connect(solution_, &SolutionWindow::closed, this, Guarded([this] { showSolutionAction_->setChecked(false); }));
   }
   return solution_;
@@ -154,14 +156,13 @@ void MainWindow::createBoard() {
 
   // The cells inside the outline and the thin lines between them (verticals
   // Shape2..5, horizontals Shape6..9).
-  const CellGrid grid =
-      BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, QColor(0x6d, 0x6d, 0x6d), true);
+  const CellGrid grid = BuildCellGrid(page, MainBoardLayout(), QStringLiteral("M1_R"), 39, colours_, true);
   // The digit highlight shows in every cell that holds the digit, revealed
   // ones too.
   plainCell_ = grid.cells[0]->palette();
   highlightedCell_ = plainCell_;
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    highlightedCell_.setColor(group, QPalette::Text, QColor(0x15, 0x60, 0xbd));
+    highlightedCell_.setColor(group, QPalette::Text, colours_.highlight);
   for (int i = 0; i < kCellCount; ++i) {
     const int code = CodeOfIndex(i);
     QLineEdit* cell = grid.cells[static_cast<std::size_t>(i)];
@@ -175,7 +176,7 @@ void MainWindow::createBoard() {
     marks->setObjectName(QStringLiteral("Znacky%1").arg(code));
     marks->setFont(PixelFont(11, false));
     QPalette grey = marks->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+    grey.setColor(QPalette::WindowText, colours_.marks);
     marks->setPalette(grey);
     marks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     marks->setWordWrap(true);
@@ -187,7 +188,7 @@ void MainWindow::createBoard() {
 
   // Wall segments: the engine names them, the board layout places them.
   for (const WallShape& place : WallShapes()) {
-    auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page);
+    auto* wall = new Shape(Shape::Kind::Filled, place.horizontal ? 2 : 4, page, colours_.lines);
     wall->setObjectName(ToQString(place.name));
     wall->setTag(place.tag);
     wall->setGeometry(WallRect(place));
@@ -200,7 +201,7 @@ void MainWindow::createBoard() {
   // The cells a sum adds up, outlined while the pointer rests on the sum or
   // the focus is in one of them; clicks go through to the cells.
   for (int i = 0; i < kCellCount; ++i) {
-    auto* outline = new Shape(Shape::Kind::Outline, 2, page, QColor(0x15, 0x60, 0xbd));
+    auto* outline = new Shape(Shape::Kind::Outline, 2, page, colours_.highlight);
     outline->setObjectName(QStringLiteral("SumOutline%1").arg(CodeOfIndex(i)));
     outline->setGeometry(cells_[static_cast<std::size_t>(i)]->geometry().adjusted(2, 2, -2, -2));
     outline->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -226,7 +227,7 @@ void MainWindow::createBoard() {
   progressLabel_->setFixedWidth(200);
 
   // A hint's frame lies over the cell, above the walls, and lets clicks through.
-  hintMark_ = new Shape(Shape::Kind::Outline, 3, page, QColor(0xE8, 0x59, 0x0C));
+  hintMark_ = new Shape(Shape::Kind::Outline, 3, page, colours_.hint);
   hintMark_->setObjectName(names::kHintMark);
   hintMark_->hide();
   // Shown while digits go into the pencil marks.
@@ -255,13 +256,15 @@ void MainWindow::createRightSide() {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedWidth(width);
   };
-  MakeLabel(client, names::kClockCaption, QStringLiteral("Cas hry:~18"), 368, 88, PixelFont(13, true));
+  clockCaption_ = MakeLabel(client, names::kClockCaption, QStringLiteral("Cas hry:~18"), 368, 88, PixelFont(13, true));
   clockLabel_ = MakeLabel(client, names::kClockLabel, QStringLiteral("0:00:00"), 513, 88, PixelFont(13, true));
   rightAligned(clockLabel_, 121);
-  MakeLabel(client, names::kBestTimeCaption, QStringLiteral("Najlepsi cas:~19"), 368, 106, PixelFont(13, true));
+  bestTimeCaption_ =
+      MakeLabel(client, names::kBestTimeCaption, QStringLiteral("Najlepsi cas:~19"), 368, 106, PixelFont(13, true));
   bestTimeLabel_ = MakeLabel(client, names::kBestTimeLabel, QStringLiteral("-"), 513, 106, PixelFont(13, true));
   rightAligned(bestTimeLabel_, 121);
-  MakeLabel(client, names::kPlayerNameCaption, QStringLiteral("Vase meno:~20"), 368, 125, PixelFont(13, true));
+  playerNameCaption_ =
+      MakeLabel(client, names::kPlayerNameCaption, QStringLiteral("Vase meno:~20"), 368, 125, PixelFont(13, true));
   playerNameLabel_ = MakeLabel(client, names::kPlayerNameLabel, QStringLiteral("-"), 463, 125, PixelFont(13, true));
   rightAligned(playerNameLabel_, 171);
 
@@ -280,7 +283,10 @@ void MainWindow::createRightSide() {
   aidsTitleLabel_ =
       MakeLabel(client, names::kAidsTitleLabel, QStringLiteral("Pomocky:~21"), 547, 153, PixelFont(13, true));
   rightAligned(aidsTitleLabel_, 87);
-  MakeLabel(client, names::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, PixelFont(13, true));
+  // The boxes are named by their captions, in whatever language these show.
+  aidsTitleLabel_->setBuddy(aidList_);
+  QLabel* notesCaption =
+      MakeLabel(client, names::kNotesCaption, QStringLiteral("Vase poznamky:~22"), 368, 153, PixelFont(13, true));
 
   notesEdit_ = new AnsiPlainTextEdit(client);
   notesEdit_->setObjectName(names::kNotesEdit);
@@ -288,11 +294,13 @@ void MainWindow::createRightSide() {
   notesEdit_->setPalette(grey);
   notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   notesEdit_->setGeometry(368, 170, 412, 132);
+  notesCaption->setBuddy(notesEdit_);
 
-  MakeLabel(client, names::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"), 369, 303, PixelFont(13, true));
-  auto* errorCountCaption =
+  QLabel* errorListCaption = MakeLabel(client, names::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"),
+                                       369, 303, PixelFont(13, true));
+  errorCountCaption_ =
       MakeLabel(client, names::kErrorCountCaption, QStringLiteral("Počet chýb:~168"), 603, 303, PixelFont(13, true));
-  rightAligned(errorCountCaption, 133);
+  rightAligned(errorCountCaption_, 133);
   errorCountLabel_ = MakeLabel(client, names::kErrorCountLabel, QStringLiteral("0"), 728, 303, PixelFont(13, true));
   rightAligned(errorCountLabel_, 52);
 
@@ -303,6 +311,11 @@ void MainWindow::createRightSide() {
   errorList_->setPalette(grey);
   errorList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   errorList_->setGeometry(368, 320, 412, 76);
+  errorListCaption->setBuddy(errorList_);
+  // The read-only boxes take a text cursor from the keyboard, so that a
+  // player without a mouse (and a screen reader) reads them line by line.
+  for (QPlainTextEdit* box : {aidList_, errorList_})
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void MainWindow::createMenus() {
@@ -494,6 +507,7 @@ void MainWindow::refreshView() {
   refreshAids();
   refreshMessages();
   refreshStatus();
+  refreshSpoken();
 }
 
 void MainWindow::refreshCells() {
@@ -529,6 +543,45 @@ void MainWindow::refreshMessages() {
   for (const std::string& line : game_.Messages()) lines << ToQString(line);
   SetTextKeepingView(errorList_, lines.join(QLatin1Char('\n')));
   errorCountLabel_->setText(QString::number(game_.ShownErrorCount()));
+  // The newest error is the box's description; a screen reader is alerted
+  // when the running game's check has counted a new one.
+  const std::vector<std::string>& errors = game_.ErrorList();
+  SetSpokenDescription(errorList_, errors.empty() ? QString() : ToQString(errors.back()));
+  if (game_.GameRunning() && errors.size() > spokenErrors_) Announce(errorList_);
+  spokenErrors_ = errors.size();
+}
+
+void MainWindow::refreshSpoken() {
+  const SpokenBoard spoken = SpeakBoard(game_, context_.texts);
+  const std::array<bool, kCellCount> conflicts =
+      settings_.markConflicts ? game_.Conflicts() : std::array<bool, kCellCount>{};
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    SetSpokenName(cells_[k], ToQString(spoken.cells[k]));
+    // What the cell shows beside its digit: the marks, the conflict, the hint.
+    QStringList shown;
+    const QString marks = ToQString(SpokenMarks(game_.Marks()[k], context_.texts));
+    if (!marks_[k]->isHidden()) shown << marks;
+    SetSpokenName(marks_[k], marks);
+    if (conflicts[k]) shown << text(text_id::access::Conflict);
+    if (!hintMark_->isHidden() && hintCell_ == CodeOfIndex(i)) shown << text(text_id::access::HintMarked);
+    SetSpokenDescription(cells_[k], shown.join(QStringLiteral(", ")));
+  }
+  for (auto& [name, label] : sumLabels_) {
+    const auto said = spoken.sums.find(ToStdString(name));
+    // A label the game type does not use says only where it stands.
+    SetSpokenName(label, said != spoken.sums.end() ? ToQString(said->second) : label->text());
+  }
+  // While the clock runs it speaks in whole minutes, once a minute; standing,
+  // it says the time it shows.
+  SetSpokenValue(clockLabel_, clockCaption_,
+                 game_.GameRunning() ? ToQString(SpokenMinutes(game_.ElapsedTime(), context_.texts))
+                                     : clockLabel_->text());
+  SetSpokenValue(bestTimeLabel_, bestTimeCaption_, bestTimeLabel_->text());
+  SetSpokenValue(playerNameLabel_, playerNameCaption_, playerNameLabel_->text());
+  SetSpokenValue(errorCountLabel_, errorCountCaption_, errorCountLabel_->text());
+  SetSpokenName(progressLabel_,
+                ToQString(FillPlaceholders(context_.texts(text_id::access::Progress), {ToStdString(decimalProgress())})));
 }
 
 void MainWindow::refreshStatus() {
@@ -696,6 +749,8 @@ void MainWindow::onLanguageTriggered(QAction* item) {
   }
   item->setChecked(true);
   if (context_.translate) context_.translate(this);
+  // What a screen reader says follows the language too.
+  refreshView();
   QMessageBox question(QMessageBox::Question, ToQString(choice.question_caption), ToQString(choice.question),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setObjectName(object_name::main_dialogs::kLanguageQuestion);
@@ -930,7 +985,11 @@ void MainWindow::onStartClicked() {
     prompt.setWindowTitle(text(text_id::NameCaption));
     prompt.setLabelText(QString());
     prompt.setTextValue(ToQString(request.proposedName));
-    if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setValidator(new AnsiTextValidator(edit));
+    if (auto* edit = prompt.findChild<QLineEdit*>()) {
+      edit->setValidator(new AnsiTextValidator(edit));
+      // The prompt has no caption beside its box; the box says what it asks.
+      SetSpokenName(edit, prompt.windowTitle());
+    }
     // Wide enough for its caption and a name of 32 characters.
     prompt.resize(320, prompt.sizeHint().height());
     // F1 in the prompt opens the help of the main window.
@@ -1035,6 +1094,8 @@ void MainWindow::onHintTriggered() {
     hintMark_->setGeometry(cells_[static_cast<std::size_t>(CellIndex(hint.cell))]->geometry());
     hintMark_->raise();
     hintMark_->show();
+    hintCell_ = hint.cell;
+    refreshSpoken();
   }
   // Each hint used is noted with the game's time; the notes keep only what a
   // saved game can hold.
@@ -1043,6 +1104,10 @@ void MainWindow::onHintTriggered() {
 
   QMessageBox box(QMessageBox::Information, text(text_id::HintMenu), ToQString(hint.text), QMessageBox::Ok, this);
   box.setObjectName(object_name::main_dialogs::kHintMessage);
+  // The frame is seen; a screen reader says which cell it is around.
+  if (hint.cell != 0)
+    SetSpokenDescription(&box, ToQString(FillPlaceholders(context_.texts(text_id::access::HintCell),
+                                                          {SpokenPlace(hint.cell, context_.texts)})));
   // Over the right part of the window, so the marked cell stays in sight.
   box.adjustSize();
   QPoint at(frameGeometry().left() + 380, frameGeometry().top() + 110);
@@ -1056,7 +1121,10 @@ void MainWindow::onHintTriggered() {
   if (hintMark_->isVisible()) hintMarkTimer_->start();
 }
 
-void MainWindow::onHintMarkTimeout() { clearHintMark(); }
+void MainWindow::onHintMarkTimeout() {
+  clearHintMark();
+  refreshSpoken();
+}
 
 void MainWindow::clearHintMark() {
   hintMarkTimer_->stop();
@@ -1251,6 +1319,10 @@ bool MainWindow::handleCellKey(QLineEdit* cell, QKeyEvent* key) {
     }
   }
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers == Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+    focusBesideBoard(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
   if (modifiers != Qt::NoModifier) return false;
   static const std::map<int, CellStep> steps = {
       {Qt::Key_Left, CellStep::Left}, {Qt::Key_Right, CellStep::Right}, {Qt::Key_Up, CellStep::Up},
@@ -1281,10 +1353,7 @@ bool MainWindow::handleCellKey(QLineEdit* cell, QKeyEvent* key) {
 
 void MainWindow::refreshMarks() {
   for (int i = 0; i < kCellCount; ++i) {
-    const std::uint16_t marks = game_.Marks()[static_cast<std::size_t>(i)];
-    QString text;
-    for (int d = 1; d <= 9; ++d)
-      if (HasMark(marks, d)) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(d);
+    const QString text = ToQString(MarkedDigits(game_.Marks()[static_cast<std::size_t>(i)]));
     QLabel* label = marks_[static_cast<std::size_t>(i)];
     label->setText(text);
     label->setVisible(!text.isEmpty() && cells_[static_cast<std::size_t>(i)]->text().isEmpty());
@@ -1308,8 +1377,8 @@ void MainWindow::refreshHighlight() {
     QPalette palette = same[static_cast<std::size_t>(i)] ? highlightedCell_ : plainCell_;
     if (conflicts[static_cast<std::size_t>(i)])
       for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Text, QColor(0xc0, 0x1c, 0x28));
-    if (cell->hasFocus()) palette = WithFocusBackground(palette);
+        palette.setColor(group, QPalette::Text, colours_.conflict);
+    if (cell->hasFocus()) palette = WithFocusBackground(palette, colours_);
     // A palette the cell already has is not set again.
     if (cell->palette() != palette) cell->setPalette(palette);
   }
@@ -1333,6 +1402,21 @@ QLineEdit* MainWindow::boardCell(const QObject* object) const {
 
 void MainWindow::focusCell(int code) {
   if (IsCellCode(code)) cells_[static_cast<std::size_t>(CellIndex(code))]->setFocus(Qt::TabFocusReason);
+}
+
+void MainWindow::focusBesideBoard(bool forward) {
+  // Along the window's tab order from the board's last cell on, or back from
+  // its first, to the first control that takes the focus from the keyboard.
+  QWidget* from = forward ? cells_.back() : cells_.front();
+  for (QWidget* next = from;;) {
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    if (next == from) return;
+    if (!boardCell(next) && next->window() == this && next->isEnabled() && next->isVisible() &&
+        (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  }
 }
 
 void MainWindow::showMove(int code) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/app/app_context.h"
+#include "ui/game/board_colours.h"
 #include "engine/game/game.h"
 #include "engine/game/given_puzzle.h"
 #include "engine/gametypes/definition_scan.h"
@@ -156,6 +157,9 @@ class MainWindow : public QMainWindow {
   // Returns true when the key was used.
   bool handleCellKey(QLineEdit* cell, QKeyEvent* key);
   void focusCell(int code);
+  // Ctrl+Tab and Ctrl+Shift+Tab in a cell: the focus leaves the board for the
+  // next or previous control beside it (Tab alone goes from cell to cell).
+  void focusBesideBoard(bool forward);
   // The board cell `object` is, or null.
   QLineEdit* boardCell(const QObject* object) const;
   // Outlines the cells of `codes` (a sum's or a cage's) and no others.
@@ -178,6 +182,11 @@ class MainWindow : public QMainWindow {
   void refreshAids();
   void refreshStatus();
   void refreshMessages();
+  // What a screen reader says of the board and of the values beside it: the
+  // cells, the sums, the pencil marks, the clock (in whole minutes while it
+  // runs, so that it speaks once a minute), the best time, the name, the
+  // error count and the share of cells filled.
+  void refreshSpoken();
   QString decimalProgress() const;
   void hideSolution();
   void clearHintMark();
@@ -200,6 +209,8 @@ class MainWindow : public QMainWindow {
   AppContext& context_;
   Game game_;
   PlaySettings settings_;
+  // The board's colours, light or dark as the desktop's palette is.
+  BoardColours colours_;
 
   QStackedWidget* boardPages_ = nullptr;
   QWidget* boardPage_ = nullptr;
@@ -219,10 +230,14 @@ class MainWindow : public QMainWindow {
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* pauseButton_ = nullptr;
+  QLabel* clockCaption_ = nullptr;
   QLabel* clockLabel_ = nullptr;
+  QLabel* bestTimeCaption_ = nullptr;
   QLabel* bestTimeLabel_ = nullptr;
+  QLabel* playerNameCaption_ = nullptr;
   QLabel* playerNameLabel_ = nullptr;
   QLabel* aidsTitleLabel_ = nullptr;
+  QLabel* errorCountCaption_ = nullptr;
   QLabel* errorCountLabel_ = nullptr;
   QPlainTextEdit* notesEdit_ = nullptr;
   QPlainTextEdit* aidList_ = nullptr;
@@ -262,8 +277,11 @@ class MainWindow : public QMainWindow {
   QTimer* commandLineTimer_ = nullptr;
   QTimer* hintMarkTimer_ = nullptr;
   QTimer* recoveryTimer_ = nullptr;
-  // The frame around the cell a hint points at.
+  // The frame around the cell a hint points at, and that cell's code.
   Shape* hintMark_ = nullptr;
+  int hintCell_ = 0;
+  // The errors of the error list a screen reader has been alerted to.
+  std::size_t spokenErrors_ = 0;
 
   SolutionWindow* solution_ = nullptr;
   PauseWindow* pause_ = nullptr;

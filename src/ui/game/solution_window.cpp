@@ -4,6 +4,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
+#include "engine/game/spoken_board.h"
+#include "ui/app/accessibility.h"
+#include "ui/app/qt_text.h"
 #include "ui/game/board_layout.h"
 #include "ui/app/object_names.h"
 
@@ -11,15 +16,16 @@ namespace pexo::ui {
 
 namespace names = object_name::solution_window;
 
-SolutionWindow::SolutionWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+SolutionWindow::SolutionWindow(TextLookup texts, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), texts_(std::move(texts)) {
   setObjectName(names::kSolutionWindow);
   setWindowTitle(QStringLiteral("Riesenie stvorca 5x5~25"));
   setFixedSize(298, 261);
 
-  boxes_ =
-      BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, QColor(0x8c, 0x8c, 0x8c), false).cells;
+  const BoardColours& colours = BoardColoursFor(palette());
+  boxes_ = BuildCellGrid(this, SolutionGridLayout(), QStringLiteral("M1B_R"), 32, colours, false).cells;
   plainBox_ = boxes_[0]->palette();
-  focusedBox_ = WithFocusBackground(plainBox_);
+  focusedBox_ = WithFocusBackground(plainBox_, colours);
   for (QLineEdit* box : boxes_) box->installEventFilter(this);
 }
 
@@ -53,6 +59,9 @@ void SolutionWindow::showBoard(const Board& board, const std::function<void(QWid
       box->setEnabled(true);
       box->setReadOnly(true);
     }
+    if (texts_)
+      SetSpokenName(box, ToQString(SpokenCell(CodeOfIndex(i), given ? CellContent::Revealed : CellContent::Entered,
+                                              ToStdString(box->text()), std::nullopt, texts_)));
   }
   show();
   raise();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/board/board.h"
+#include "engine/language/text_ids.h"
 
 class QLineEdit;
 
@@ -17,10 +18,12 @@ class SolutionWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SolutionWindow(QWidget* owner);
+  // `texts` words what a screen reader says of each box.
+  SolutionWindow(TextLookup texts, QWidget* owner);
 
   // Fills the boxes from `board` and shows the window, translated on its first
-  // showing: revealed cells greyed, the others read-only.
+  // showing: revealed cells greyed, the others read-only, each named by its
+  // row, column and digit.
   void showBoard(const Board& board, const std::function<void(QWidget*)>& translate);
   QLineEdit* cellBox(int code) const { return boxes_[static_cast<std::size_t>(CellIndex(code))]; }
 
@@ -36,6 +39,7 @@ class SolutionWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TextLookup texts_;
   std::array<QLineEdit*, kCellCount> boxes_{};
   QPalette plainBox_;
   QPalette focusedBox_;
