@@ -65,6 +65,7 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpLibraryPages> pages, QRect rectangle)
   tools->setObjectName(QStringLiteral("ToolBar1"));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   Browser = new PageBrowser(*pages_, this);
+  Browser->setAccessibleName(ui::ToQString(pages_->Word("title")));
   QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), ui::ToQString(pages_->Word("back")));
   back->setObjectName(QStringLiteral("Back"));
   back->setShortcut(QKeySequence::Back);

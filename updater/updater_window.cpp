@@ -58,6 +58,8 @@ UpdaterWindow::UpdaterWindow(const Language& language)
   bar_->setGeometry(kMargin, kMargin + kStepHeight + 6, kWidth - 2 * kMargin, kBarHeight);
   bar_->setTextVisible(false);
   bar_->setRange(0, 0);
+  // A screen reader names the bar by the window's caption.
+  bar_->setAccessibleName(windowTitle());
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

@@ -15,6 +15,7 @@
 #include "engine/formats/square_register.h"
 #include "engine/gametypes/game_definition.h"
 #include "shipped_types.h"
+#include "shipped_texts.h"
 #include "engine/language/ini_reader.h"
 #include "engine/language/language.h"
 #include "engine/solver/deductions.h"
@@ -369,11 +370,7 @@ TEST(HintTexts, EveryStepReadsInEveryLanguage) {
       }
   for (const char* code : {"svk", "cze", "eng", "deu", "hun", "pol", "ukr"}) {
     SCOPED_TRACE(code);
-    std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / (std::string(code) + ".txt"), std::ios::binary);
-    std::stringstream source;
-    source << in.rdbuf();
-    const IniFile ini = IniFile::Parse(BuildLanguageFile(source.str()));
-    const TextLookup texts = [&](int id) { return ini.Find("text", std::to_string(id)).value_or("-text-"); };
+    const TextLookup texts = test::ShippedTexts(code);
     for (const auto& [shown, step] : samples) {
       const std::string text = solver::DescribeDeduction(step, shown, texts);
       EXPECT_FALSE(text.empty()) << static_cast<int>(step.technique) << " " << static_cast<int>(step.sum.place);

@@ -1,6 +1,5 @@
 #include "ui/app/accessibility.h"
 
-#include <QLabel>
 #include <QWidget>
 #include <utility>
 
@@ -31,8 +30,8 @@ void SetSpokenDescription(QWidget* control, const QString& description) {
   Heard(control, QAccessible::DescriptionChanged);
 }
 
-void SetSpokenValue(QWidget* control, const QLabel* caption, const QString& value) {
-  SetSpokenName(control, caption->text() + QLatin1Char(' ') + value);
+void SetSpokenValue(QWidget* control, const QString& caption, const QString& value) {
+  SetSpokenName(control, caption + QLatin1Char(' ') + value);
 }
 
 void Announce(QObject* source) {

@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
 class QObject;
 class QWidget;
 
@@ -22,7 +21,7 @@ void SetSpokenDescription(QWidget* control, const QString& description);
 
 // Names a control that shows a bare value by the caption beside it and the
 // value ("Game time: 0:00:12"), so a screen reader says what the number is.
-void SetSpokenValue(QWidget* control, const QLabel* caption, const QString& value);
+void SetSpokenValue(QWidget* control, const QString& caption, const QString& value);
 
 // Alerts a screen reader to a change of `source` that it would not notice
 // by itself, such as a new line in the error list (QAccessible::Alert).

@@ -57,6 +57,11 @@ SplashWindow::SplashWindow(std::function<std::string(int)> texts, QWidget* owner
   progressBar_->setTextVisible(false);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
+  // Without a caption on screen the window, its logo and its bar say the
+  // program's name to a screen reader.
+  setWindowTitle(name->text());
+  logo->setAccessibleName(name->text());
+  progressBar_->setAccessibleName(name->text());
 
   statusLabel_ = new QLabel(this);
   statusLabel_->setObjectName(names::kStatusLabel);

@@ -171,6 +171,9 @@ ErrorReportDialog::ErrorReportDialog(QWidget* parent) : QDialog(parent) {
   fullHeight_ = kDesignHeight;
   setDetailsVisible(false);
   setWindowTitle(ToQString(ApplicationTitle(ExecutableFileName())) + QStringLiteral(" - application error"));
+  // The boxes have no captions beside them; a screen reader names them.
+  noticeBox_->setAccessibleName(QStringLiteral("Error"));
+  detailsBox_->setAccessibleName(QStringLiteral("Details"));
 }
 
 void ErrorReportDialog::showException(std::exception_ptr error) {

@@ -295,6 +295,9 @@ void MainWindow::createRightSide() {
   notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   notesEdit_->setGeometry(368, 170, 412, 132);
   notesCaption->setBuddy(notesEdit_);
+  // Tab goes on to the next box, as everywhere else in the window: a player
+  // without a mouse would otherwise be kept in the notes.
+  notesEdit_->setTabChangesFocus(true);
 
   QLabel* errorListCaption = MakeLabel(client, names::kErrorListCaption, QStringLiteral("Chyby pri rieseni:~167"),
                                        369, 303, PixelFont(13, true));
@@ -574,12 +577,12 @@ void MainWindow::refreshSpoken() {
   }
   // While the clock runs it speaks in whole minutes, once a minute; standing,
   // it says the time it shows.
-  SetSpokenValue(clockLabel_, clockCaption_,
+  SetSpokenValue(clockLabel_, clockCaption_->text(),
                  game_.GameRunning() ? ToQString(SpokenMinutes(game_.ElapsedTime(), context_.texts))
                                      : clockLabel_->text());
-  SetSpokenValue(bestTimeLabel_, bestTimeCaption_, bestTimeLabel_->text());
-  SetSpokenValue(playerNameLabel_, playerNameCaption_, playerNameLabel_->text());
-  SetSpokenValue(errorCountLabel_, errorCountCaption_, errorCountLabel_->text());
+  SetSpokenValue(bestTimeLabel_, bestTimeCaption_->text(), bestTimeLabel_->text());
+  SetSpokenValue(playerNameLabel_, playerNameCaption_->text(), playerNameLabel_->text());
+  SetSpokenValue(errorCountLabel_, errorCountCaption_->text(), errorCountLabel_->text());
   SetSpokenName(progressLabel_,
                 ToQString(FillPlaceholders(context_.texts(text_id::access::Progress), {ToStdString(decimalProgress())})));
 }

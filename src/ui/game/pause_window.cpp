@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/app/accessibility.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
@@ -47,6 +48,8 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
       clock_(clock),
       translate_(std::move(translate)) {
   setObjectName(names::kPauseWindow);
+  // The window shows no title bar; a screen reader says its title.
+  setWindowTitle(QStringLiteral("Pauzicka~17"));
   setFixedSize(kWidth, kHeight);
   setWindowOpacity(251.0 / 255.0);
   setFont(PixelFont(11));
@@ -62,10 +65,10 @@ PauseWindow::PauseWindow(const Clock& clock, std::function<void(QWidget*)> trans
   content_->setGeometry(0, 0, kWidth, kHeight);
   QWidget* panel = content_;
 
-  auto* image = new QLabel(panel);
-  image->setObjectName(names::kPausePicture);
-  image->setGeometry(0, 0, 249, 249);
-  image->setPixmap(PausePicture(249));
+  picture_ = new QLabel(panel);
+  picture_->setObjectName(names::kPausePicture);
+  picture_->setGeometry(0, 0, 249, 249);
+  picture_->setPixmap(PausePicture(249));
 
   pauseLengthLabel_ = new QLabel(panel);
   pauseLengthLabel_->setObjectName(names::kPauseLengthLabel);
@@ -103,6 +106,7 @@ void PauseWindow::showEvent(QShowEvent* event) {
   RunGuarded([this] {
     if (!translated_ && translate_) translate_(this);
     translated_ = true;
+    picture_->setAccessibleName(windowTitle());
     meter_.Begin(clock_.Now());
     pauseLengthLabel_->clear();
     pauseTimer_->start();
@@ -111,6 +115,7 @@ void PauseWindow::showEvent(QShowEvent* event) {
 
 void PauseWindow::onPauseTick() {
   pauseLengthLabel_->setText(ToQString(meter_.Tick(clock_.Now())));
+  SetSpokenValue(pauseLengthLabel_, windowTitle(), pauseLengthLabel_->text());
   pauseLengthLabel_->repaint();
 }
 

@@ -44,6 +44,7 @@ class PauseWindow : public QDialog {
   PauseMeter meter_;
   QFrame* panel_ = nullptr;
   QWidget* content_ = nullptr;
+  QLabel* picture_ = nullptr;
   QLabel* pauseLengthLabel_ = nullptr;
   QTimer* pauseTimer_ = nullptr;
   bool translated_ = false;

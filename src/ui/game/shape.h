@@ -16,6 +16,7 @@ class Shape : public QWidget {
   Shape(Kind kind, int penWidth, QWidget* parent, QColor color = Qt::black);
 
   int tag() const { return tag_; }
+  QColor color() const { return color_; }
   void setTag(int tag) { tag_ = tag; }
 
  protected:

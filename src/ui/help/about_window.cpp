@@ -43,6 +43,8 @@ AboutWindow::AboutWindow(std::function<void(QWidget*)> translate, QWidget* owner
   icon->setPixmap(ProgramIconPicture());
 
   QLabel* product = MakeLabel(panel, names::kProductNameLabel, QStringLiteral("PEXO - OXEP"), 152, 16);
+  // The icon is the program's: a screen reader says its name.
+  icon->setAccessibleName(product->text());
   QFont arial(QStringLiteral("Arial"));
   arial.setPixelSize(13);
   arial.setBold(true);

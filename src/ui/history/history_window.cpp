@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
+#include "ui/app/accessibility.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
@@ -127,8 +129,14 @@ void HistoryWindow::createList() {
   recordList_->setSortingEnabled(false);
   recordList_->header()->setSectionsClickable(true);
   recordList_->header()->setSectionsMovable(false);
+  // The keyboard reaches the headers by Tab and sorts with the arrow keys
+  // (eventFilter); the header keeps the column sorted by as its sort
+  // indicator, not shown, so that every column keeps its width.
+  recordList_->header()->setFocusPolicy(Qt::TabFocus);
+  recordList_->header()->installEventFilter(this);
   recordList_->setStyleSheet(QStringLiteral(
-      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"));
+      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"
+      "QHeaderView:focus { border: 2px solid palette(highlight); }"));
   connect(recordList_->header(), &QHeaderView::sectionClicked, this, Guarded(this, &HistoryWindow::onColumnClicked));
 }
 
@@ -145,12 +153,37 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
   }
+  if (recordList_ && watched == recordList_->header() && event->type() == QEvent::KeyPress) {
+    // The headers from the keyboard: an arrow, Home or End sorts by the
+    // column it reaches, Space or Enter sorts again in the chosen order.
+    const int sorted = recordList_->header()->sortIndicatorSection(), last = kHistoryColumnCount - 1;
+    int column = -1;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left: column = std::max(0, sorted - 1); break;
+      case Qt::Key_Right: column = std::min(last, sorted + 1); break;
+      case Qt::Key_Home: column = 0; break;
+      case Qt::Key_End: column = last; break;
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter: column = sorted; break;
+      default: break;
+    }
+    if (column >= 0) {
+      RunGuarded([this, column] { onColumnClicked(column); });
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 
 void HistoryWindow::onShown() {
   // A translated caption carries no id, so a second pass changes nothing.
   if (translate_) translate_(this);
+  // A screen reader names the list by the window, and the order buttons with
+  // their caption ("Order: A..Z").
+  SetSpokenName(recordList_, windowTitle());
+  for (QRadioButton* order : {ascendingButton_, descendingButton_})
+    SetSpokenValue(order, orderLabel_->text(), order->text());
   // The order caption and its two buttons in a row, each as wide as its text
   // in the language.
   ascendingButton_->move(orderLabel_->geometry().right() + 4, ascendingButton_->y());
@@ -209,8 +242,15 @@ void HistoryWindow::onFilterClicked() {
 }
 
 void HistoryWindow::onColumnClicked(int column) {
-  SortHistoryRows(rows_, column, descendingButton_->isChecked(), CompareDisplayed);
+  const bool descending = descendingButton_->isChecked();
+  SortHistoryRows(rows_, column, descending, CompareDisplayed);
   showRows();
+  QHeaderView* header = recordList_->header();
+  header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  // A screen reader on the headers hears the column sorted by.
+  SetSpokenName(header, orderLabel_->text() + QLatin1Char(' ') +
+                            recordList_->headerItem()->text(column) + QLatin1Char(' ') +
+                            (descending ? descendingButton_->text() : ascendingButton_->text()));
 }
 
 void HistoryWindow::showRows() {

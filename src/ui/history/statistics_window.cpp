@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "engine/language/text_ids.h"
+#include "ui/app/accessibility.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
@@ -187,6 +188,8 @@ void StatisticsWindow::createTable() {
   figureTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   figureTable_->setSelectionMode(QAbstractItemView::SingleSelection);
   figureTable_->setWordWrap(false);
+  // The arrows move through the table; Tab goes on to the box of the weeks.
+  figureTable_->setTabKeyNavigation(false);
   // A row picks its level for the chart of times.
   connect(figureTable_, &QTableWidget::currentCellChanged, this, Guarded([this](int row) {
             if (row < 0 || row >= static_cast<int>(rowLevels_.size())) return;
@@ -232,6 +235,9 @@ void StatisticsWindow::createTimesChart() {
   timesView_->setObjectName(names::kTimesChart);
   timesView_->setGeometry(0, kChartsTop, kTimesWidth, kClientHeight - kChartsTop);
   timesView_->setRenderHint(QPainter::Antialiasing);
+  // A picture of the table's times: nothing in it answers a key, so Tab
+  // passes it by (a screen reader still finds it by its name).
+  timesView_->setFocusPolicy(Qt::NoFocus);
 }
 
 void StatisticsWindow::createWeeksChart() {
@@ -264,6 +270,7 @@ void StatisticsWindow::createWeeksChart() {
   weeksView_->setObjectName(names::kWeeksChart);
   weeksView_->setGeometry(kTimesWidth, top, kClientWidth - kTimesWidth, kClientHeight - top);
   weeksView_->setRenderHint(QPainter::Antialiasing);
+  weeksView_->setFocusPolicy(Qt::NoFocus);
 }
 
 void StatisticsWindow::setCurrentGame(std::int64_t gameTypeId, std::string gameName, int level) {
@@ -300,6 +307,10 @@ void StatisticsWindow::onShown() {
   minutesAxis_->setTitleText(text(ids::MinutesAxis, "Cas (min)"));
   weeksView_->chart()->setTitle(text(ids::WeeksTitle, "Vyhry za tyzden"));
   weeksSet_->setLabel(text(ids::Wins, "Vyhry"));
+  // A screen reader names the table by the window and the charts by their titles.
+  SetSpokenName(figureTable_, windowTitle());
+  SetSpokenName(timesView_, times->title());
+  SetSpokenName(weeksView_, weeksView_->chart()->title());
 
   {
     BusyCursor busy;

@@ -133,6 +133,10 @@ class TranslationPass {
     const QString name = object->objectName();
     if (name.startsWith(QLatin1String("qt_"))) return;
 
+    // A control without a caption on screen may carry its screen reader's
+    // name as a layout caption.
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && !name.isEmpty()) translateSpokenName(widget);
+
     if (IsEditBox(object)) {
       QLabel* label = editLabels_.value(static_cast<QWidget*>(object));
       if (!label || name.isEmpty()) return;
@@ -178,6 +182,19 @@ class TranslationPass {
     // The hint of a plain label may carry the cell formula of a sum label.
     if (!qobject_cast<QLabel*>(object)) object->setProperty(kHintProperty, text);
     if (qstrcmp(caption->name(), "text") != 0) WriteIfPresent(object, "text", text);
+  }
+
+  // A spoken name the window composed itself (a caption and a value, made
+  // before this pass) may hold a tilde without being a layout caption; it is
+  // left for the window to compose again.
+  void translateSpokenName(QWidget* widget) const {
+    const QString spoken = widget->accessibleName();
+    try {
+      if (!CaptionTextId(ToStdString(spoken))) return;
+    } catch (const TextIdError&) {
+      return;
+    }
+    if (const QString text = Translate(spoken); !text.isEmpty()) widget->setAccessibleName(text);
   }
 
   const Language& language_;

@@ -24,7 +24,9 @@ inline constexpr char kHintProperty[] = "Hint";
 // - QTabWidget: the page titles;
 // - any other object: its caption (the property "text", else "title", else
 //   "windowTitle"), also written as its hint except on a QLabel, whose hint
-//   may hold the cell formula of a sum label.
+//   may hold the cell formula of a sum label;
+// - and a control's accessible name (what a screen reader calls it) when it
+//   is a layout caption, as a box without a caption on screen has.
 //
 // A hint is data kept beside a control (the dynamic property `Hint`), never
 // shown to the player as a tooltip.

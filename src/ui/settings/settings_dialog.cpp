@@ -115,6 +115,8 @@ void SettingsDialog::createControls() {
   windowScaleBox_->setGeometry(290, 241, 80, 22);
   for (int scale : kWindowScales) windowScaleBox_->addItem(QStringLiteral("%1 %").arg(scale), scale);
   windowScaleLabel_->setBuddy(windowScaleBox_);
+  // Tab visits every setting before the button that closes the dialog.
+  setTabOrder(windowScaleBox_, closeButton_);
   connect(windowScaleBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) settings_.windowScale = windowScaleBox_->itemData(index).toInt();
   });

@@ -33,8 +33,9 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   setFont(PixelFont(11));
   setModal(true);
 
-  MakeLabel(this, names::kChangeNotesCaption, QStringLiteral("Popis zmien:~104"), 8, 3);
+  QLabel* notesCaption = MakeLabel(this, names::kChangeNotesCaption, QStringLiteral("Popis zmien:~104"), 8, 3);
   changeNotes_ = new QTextEdit(this);
+  notesCaption->setBuddy(changeNotes_);
   changeNotes_->setObjectName(names::kChangeNotes);
   changeNotes_->setGeometry(8, 19, 481, 367);
   changeNotes_->setReadOnly(true);
@@ -42,6 +43,8 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
 
   MakeLabel(this, names::kFilesCaption, QStringLiteral("Budú sa aktualizovať:~105"), 496, 3);
   fileList_ = new QListWidget(this);
+  // A list is not named by a label beside it: it says its caption itself.
+  fileList_->setAccessibleName(QStringLiteral("Budú sa aktualizovať:~105"));
   fileList_->setObjectName(names::kFileList);
   fileList_->setGeometry(496, 18, 145, 192);
   fileList_->setUniformItemSizes(true);
@@ -51,6 +54,8 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   fileDescription_->setGeometry(496, 216, 145, 170);
   fileDescription_->setReadOnly(true);
   fileDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // No caption on screen: the translation pass gives its name the language's words.
+  fileDescription_->setAccessibleName(QStringLiteral("Popis vybraného súboru~305"));
 
   versionInfoLabel_ = new QLabel(this);
   versionInfoLabel_->setObjectName(names::kVersionInfoLabel);
