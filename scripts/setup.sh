@@ -22,6 +22,9 @@ packages=(
   clang libclang-rt-14-dev
   # real-window tests and screenshots
   xvfb xauth xdotool imagemagick openbox
+  # reading the windows as a screen reader does: a session bus, the
+  # accessibility bus and pyatspi (tests/e2e/accessibility.sh)
+  dbus dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # mail hand-over and opening web pages
   xdg-utils
   # rendering the artwork's SVG sources (assets/art/render.sh)
