@@ -451,6 +451,19 @@ class AccessibilityTest : public QObject {
       Type(23, "3");
       QCOMPARE(Cell(23)->palette().color(QPalette::Active, QPalette::Base), colours.focus);
       QCOMPARE(Cell(23)->palette().color(QPalette::Active, QPalette::Text), colours.digit);
+      // The boxes on the right keep their writing readable, with the focus too.
+      auto* notes = main.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+      for (const bool focused : {false, true}) {
+        if (focused) notes->setFocus();
+        const QPalette box = notes->palette();
+        const double ratio = ContrastRatio(RgbOf(box.color(QPalette::Active, QPalette::Text)),
+                                           RgbOf(box.color(QPalette::Active, QPalette::Base)));
+        QVERIFY2(ratio >= kReadableContrast, qPrintable(QStringLiteral("%1 palette, notes box%2: %3")
+                                                            .arg(what, focused ? ", focused" : "")
+                                                            .arg(ratio, 0, 'f', 2)));
+      }
+      QVERIFY(notes->palette().color(QPalette::Active, QPalette::Base) !=
+              main.findChild<QPlainTextEdit*>(QStringLiteral("Memo4"))->palette().color(QPalette::Active, QPalette::Base));
       ShowSolution();
       QCOMPARE(main.solutionWindow()->cellBox(55)->palette().color(QPalette::Disabled, QPalette::Text),
                colours.revealed);

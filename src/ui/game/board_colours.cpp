@@ -4,7 +4,7 @@
 
 namespace pexo::ui {
 
-const BoardColours& BoardColoursFor(const QPalette& palette) {
+const BoardColours& LightBoardColours() {
   // Against white paper: black digits, the hint's orange darkened to read
   // (#e8590c gave 3.6:1), the revealed grey of the main board also in the
   // solution window (its #8c8c8c gave 3.4:1).
@@ -19,6 +19,10 @@ const BoardColours& BoardColoursFor(const QPalette& palette) {
       .marks = QColor(0x60, 0x60, 0x60),
       .lines = QColor(0x00, 0x00, 0x00),
   };
+  return light;
+}
+
+const BoardColours& BoardColoursFor(const QPalette& palette) {
   // Against dark paper the same roles in light tones.
   static const BoardColours dark{
       .paper = QColor(0x1e, 0x1e, 0x1e),
@@ -31,7 +35,7 @@ const BoardColours& BoardColoursFor(const QPalette& palette) {
       .marks = QColor(0xb4, 0xb4, 0xb4),
       .lines = QColor(0xd0, 0xd0, 0xd0),
   };
-  return palette.color(QPalette::Active, QPalette::Base).lightness() < 128 ? dark : light;
+  return palette.color(QPalette::Active, QPalette::Base).lightness() < 128 ? dark : LightBoardColours();
 }
 
 }  // namespace pexo::ui

@@ -25,5 +25,7 @@ struct BoardColours {
 // The light set, or the dark one when the palette's base (the background of
 // edit boxes) is dark, so that a dark desktop gets a dark board.
 const BoardColours& BoardColoursFor(const QPalette& palette);
+// The light set, also for what stays light on a dark desktop.
+const BoardColours& LightBoardColours();
 
 }  // namespace pexo::ui

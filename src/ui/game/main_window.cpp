@@ -268,8 +268,14 @@ void MainWindow::createRightSide() {
   playerNameLabel_ = MakeLabel(client, names::kPlayerNameLabel, QStringLiteral("-"), 463, 125, PixelFont(13, true));
   rightAligned(playerNameLabel_, 171);
 
+  // The boxes on the right are grey paper with black writing on any desktop
+  // (light writing of a dark desktop would not read on it).
   QPalette grey = palette();
-  grey.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    grey.setColor(group, QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
+    grey.setColor(group, QPalette::Text, Qt::black);
+  }
+  boxPalette_ = grey;
   aidList_ = new QPlainTextEdit(client);
   aidList_->setObjectName(names::kAidList);
   aidList_->setReadOnly(true);
@@ -319,6 +325,8 @@ void MainWindow::createRightSide() {
   // player without a mouse (and a screen reader) reads them line by line.
   for (QPlainTextEdit* box : {aidList_, errorList_})
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // The box with the focus takes the background of the board's focused cell.
+  for (QPlainTextEdit* box : {aidList_, notesEdit_, errorList_}) box->installEventFilter(this);
 }
 
 void MainWindow::createMenus() {
@@ -1429,6 +1437,11 @@ void MainWindow::showMove(int code) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    if (watched == aidList_ || watched == notesEdit_ || watched == errorList_)
+      static_cast<QWidget*>(watched)->setPalette(event->type() == QEvent::FocusIn
+                                                     ? WithFocusBackground(boxPalette_, LightBoardColours())
+                                                     : boxPalette_);
   // A cell's own undo would bypass the game: its keys go to the menu items.
   if (event->type() == QEvent::ShortcutOverride)
     if (auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Undo) ||

@@ -239,6 +239,8 @@ class MainWindow : public QMainWindow {
   QLabel* aidsTitleLabel_ = nullptr;
   QLabel* errorCountCaption_ = nullptr;
   QLabel* errorCountLabel_ = nullptr;
+  // The grey paper of the boxes on the right.
+  QPalette boxPalette_;
   QPlainTextEdit* notesEdit_ = nullptr;
   QPlainTextEdit* aidList_ = nullptr;
   QPlainTextEdit* errorList_ = nullptr;
