@@ -376,6 +376,13 @@ class AccessibilityTest : public QObject {
     auto* list = history.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
     QCOMPARE(order(&history),
              QStringList({"ComboBox1", "Button1", "RadioButton1", "ListView1", list->header()->objectName()}));
+    // The headers show the focus in the yellow of the board's focused cell.
+    for (const QEvent::Type focus : {QEvent::FocusIn, QEvent::FocusOut}) {
+      QFocusEvent event(focus, Qt::TabFocusReason);
+      QApplication::sendEvent(list->header(), &event);
+      QCOMPARE(list->header()->palette().color(QPalette::Active, QPalette::Button) == LightBoardColours().focus,
+               focus == QEvent::FocusIn);
+    }
     history.show();
     QTest::keyClick(list->header(), Qt::Key_Home);
     QCOMPARE(list->header()->sortIndicatorSection(), 0);

@@ -20,6 +20,7 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
+#include "ui/game/board_colours.h"
 #include "ui/history/history_format.h"
 #include "engine/language/text_ids.h"
 #include "ui/app/object_names.h"
@@ -135,8 +136,7 @@ void HistoryWindow::createList() {
   recordList_->header()->setFocusPolicy(Qt::TabFocus);
   recordList_->header()->installEventFilter(this);
   recordList_->setStyleSheet(QStringLiteral(
-      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"
-      "QHeaderView:focus { border: 2px solid palette(highlight); }"));
+      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"));
   connect(recordList_->header(), &QHeaderView::sectionClicked, this, Guarded(this, &HistoryWindow::onColumnClicked));
 }
 
@@ -152,6 +152,15 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == gameTypeBox_ || watched == gameTypeBox_->view()) && event->type() == QEvent::KeyPress) {
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
+  }
+  if (recordList_ && watched == recordList_->header() &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // The headers show the focus as the board's cells do, in yellow.
+    QPalette palette = recordList_->palette();
+    if (event->type() == QEvent::FocusIn)
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Button, LightBoardColours().focus);
+    recordList_->header()->setPalette(palette);
   }
   if (recordList_ && watched == recordList_->header() && event->type() == QEvent::KeyPress) {
     // The headers from the keyboard: an arrow, Home or End sorts by the
