@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/board/reveal.h"
+#include "engine/gametypes/design_problem_text.h"
 #include "engine/gametypes/gametype_design.h"
 #include "engine/gametypes/gametype_editing.h"
 #include "engine/solver/level_statistics.h"
@@ -190,6 +193,38 @@ TEST(LevelStatistics, CountsSingleSolutionsAndGradesThemTheSameEachTime) {
   const solver::LevelStatistics stopped = solver::MeasureLevel(rules, 9, 120, 7, &stop);
   EXPECT_FALSE(stopped.complete);
   EXPECT_EQ(stopped.deals, 0);
+}
+
+// The English texts, read from their source as the player would see them.
+TextLookup EnglishTexts() {
+  auto texts = std::make_shared<std::map<int, std::string>>();
+  std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / "eng.txt");
+  for (std::string line; std::getline(in, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos || line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    (*texts)[std::stoi(line.substr(0, equals))] = line.substr(equals + 1);
+  }
+  return [texts](int id) { return texts->count(id) ? texts->at(id) : std::string(); };
+}
+
+TEST(GameTypeDesign, ProblemsAreWordedForThePlayer) {
+  GameTypeDesign d = Base();
+  SetLabelCage(d, static_cast<int>(Side::Top), 0, 'A');  // a second sum of cage A
+  PutCellInCage(d, 33, 'C');                              // a cage without a sum
+  PutCellInCage(d, 34, 'C');
+  SetLevelCells(d, 2, 3);
+  d.name = std::string(40, 'x');
+  const TextLookup texts = EnglishTexts();
+  std::vector<std::string> said;
+  for (const DesignProblem& p : CheckGameTypeDesign(d, {77})) said.push_back(DescribeDesignProblem(p, d, texts));
+  const std::vector<std::string> expected = {
+      "The name has 40 characters; at most 32 fit.",
+      "Another installed game type already has the number 77.",
+      "Medium: a random reveal shows 4 to 9 cells.",
+      "The sum above column 1 adds up the same cells as the sum left of row 1.",
+      "Cage C has no sum: choose it in a box at an edge it touches, or take its cells out of the cage.",
+  };
+  EXPECT_EQ(said, expected);
 }
 
 }  // namespace
