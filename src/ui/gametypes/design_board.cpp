@@ -107,7 +107,17 @@ void DesignBoard::paintEvent(QPaintEvent*) {
         painter.drawLine(left, kMargin + (r - 1) * kCellSize, left, kMargin + r * kCellSize);
       }
 
-  // Each cage's letter in its first cell; the revealed cells of a pattern.
+  // The current cage outlined, the cells of the problems in red.
+  if (currentCage_ && !patternMode_) {
+    painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
+    for (int index = 0; index < kCellCount; ++index)
+      if (cageOf(CodeOfIndex(index)) == currentCage_) painter.drawRect(cellRect(CodeOfIndex(index)).adjusted(4, 4, -5, -5));
+  }
+  painter.setPen(QPen(QColor(0xC0, 0x00, 0x00), 3));
+  for (int cell : marked_)
+    if (IsCellCode(cell)) painter.drawRect(cellRect(cell).adjusted(6, 6, -7, -7));
+  // Each cage's letter in its first cell, over the frames; the revealed
+  // cells of a pattern.
   std::vector<char> named;
   painter.setFont(PixelFont(11, true));
   for (int index = 0; index < kCellCount; ++index) {
@@ -127,15 +137,6 @@ void DesignBoard::paintEvent(QPaintEvent*) {
       painter.setBrush(Qt::NoBrush);
     }
   }
-  // The current cage outlined, the cells of the problems in red.
-  if (currentCage_ && !patternMode_) {
-    painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
-    for (int index = 0; index < kCellCount; ++index)
-      if (cageOf(CodeOfIndex(index)) == currentCage_) painter.drawRect(cellRect(CodeOfIndex(index)).adjusted(4, 4, -5, -5));
-  }
-  painter.setPen(QPen(QColor(0xC0, 0x00, 0x00), 3));
-  for (int cell : marked_)
-    if (IsCellCode(cell)) painter.drawRect(cellRect(cell).adjusted(6, 6, -7, -7));
   // The keyboard's cursor, while the board has the focus.
   if (hasFocus()) {
     painter.setPen(QPen(colours.color(QPalette::Text), 2, Qt::DashLine));

@@ -286,10 +286,10 @@ void GameTypeEditor::createLevels() {
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(x, 18, width, 15);
   };
-  header(QStringLiteral("Úroveň~300"), names::kLevelHeader, 8, 112);
-  header(QStringLiteral("Políčka~301"), names::kCellsHeader, 122, 50);
-  header(QStringLiteral("Jedno riešenie~302"), names::kSingleHeader, 174, 108);
-  header(QStringLiteral("Náročnosť 1 – 5~303"), names::kGradesHeader, 284, 96);
+  header(QStringLiteral("Úroveň~300"), names::kLevelHeader, 8, 104);
+  header(QStringLiteral("Políčka~301"), names::kCellsHeader, 114, 58);
+  header(QStringLiteral("Jedno riešenie~302"), names::kSingleHeader, 178, 96);
+  header(QStringLiteral("Náročnosť 1 – 5~303"), names::kGradesHeader, 278, 100);
   static constexpr std::array<const char*, kDifficultyLevels> kLevelCaptions = {
       "Lahka~31", "Stredne tazka~32", "Tazka~33", "Velmi tazka~34", "Ultra tazka~12"};
   for (int level = 1; level <= kDifficultyLevels; ++level) {
@@ -297,16 +297,16 @@ void GameTypeEditor::createLevels() {
     const int y = 38 + (level - 1) * 25;
     auto* box = new QCheckBox(QString::fromLatin1(kLevelCaptions[i]), levels);
     box->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(names::kLevelBoxPrefix)).arg(level));
-    box->setGeometry(8, y + 2, 112, 18);
+    box->setGeometry(8, y + 2, 104, 18);
     auto* cells = new QSpinBox(levels);
     cells->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(names::kLevelCellsPrefix)).arg(level));
-    cells->setGeometry(122, y, 48, 22);
+    cells->setGeometry(114, y, 48, 22);
     auto* single = new QLabel(levels);
     single->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(names::kLevelSinglePrefix)).arg(level));
-    single->setGeometry(174, y + 4, 106, 15);
+    single->setGeometry(178, y + 4, 96, 15);
     auto* grades = new GradeBars(levels);
     grades->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(names::kLevelGradesPrefix)).arg(level));
-    grades->setGeometry(284, y, 92, 23);
+    grades->setGeometry(280, y, 96, 23);
     levelBoxes_[i] = box;
     levelCells_[i] = cells;
     levelSingle_[i] = single;
