@@ -117,8 +117,7 @@ class TextFitTest : public QObject {
       const auto translate = [&language](QWidget* w) { TranslateWindow(w, language); };
       const QString code = QString::fromLatin1(LanguageCode(index).data());
 
-      AppContext context;
-      context.folders = Folders::Portable(folder_);
+      AppContext context(Folders::Portable(folder_));
       context.clock = &clock_;
       context.squares = &squares_;
       context.texts = [&language](int id) { return language.LanguageText(id); };

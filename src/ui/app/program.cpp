@@ -27,13 +27,12 @@ namespace pexo::ui {
 
 Program::Program(const Folders& copy, const Clock& clock, QString commandLineArgument,
                  const std::function<void(int)>& stageDone)
-    : folders_(copy), language_(copy.Program()) {
+    : folders_(copy), language_(copy.Program()), context_(copy) {
   const auto stagesDone = [&stageDone](int stages) {
     if (stageDone) stageDone(stages);
   };
   squares_.Load(SquareRegisterPath(folders_));
 
-  context_.folders = folders_;
   context_.clock = &clock;
   context_.random.SeedFromClock();
   context_.squares = &squares_;

@@ -20,8 +20,9 @@ std::terminate_handler previousTerminate = nullptr;
 
 ExceptionReportSetup& Setup() {
   static ExceptionReportSetup setup = [] {
+    // The copy's folders are the program's to give (InstallExceptionHandler);
+    // without them the report looks for LOG when it writes one.
     ExceptionReportSetup defaults;
-    defaults.logFolder = Folders::OfThisProgram().Log();
     defaults.executablePath = ExecutablePath();
     return defaults;
   }();
