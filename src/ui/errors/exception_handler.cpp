@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/error_report_dialog.h"
