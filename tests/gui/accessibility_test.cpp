@@ -570,8 +570,7 @@ class AccessibilityTest : public QObject {
     window_.reset();
     language_ = std::make_unique<Language>(folder_);
     QVERIFY(language_->LoadLanguage(index).verified);
-    context_ = std::make_unique<AppContext>();
-    context_->folders = Folders::Portable(folder_);
+    context_ = std::make_unique<AppContext>(Folders::Portable(folder_));
     context_->clock = &clock_;
     context_->random.Seed(5);
     context_->squares = &squares_;

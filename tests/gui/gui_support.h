@@ -16,6 +16,7 @@
 
 #include "engine/formats/definition_container.h"
 #include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_editing.h"
 
 namespace pexo::test {
 
@@ -52,6 +53,19 @@ inline void WriteCageType(const std::filesystem::path& file) {
   def.sideVisible[0][0] = true;
   def.sideHint[0][0] = "11+12";
   WriteDefinitionFile(file, def.ToRecord());
+}
+
+// A game type as the editor draws them: cages 11+12 (summed left of row 1)
+// and 54+55 (right of row 5), random reveal at levels 1 to 3.
+inline void WriteDesignedType(const std::filesystem::path& file, const std::string& name, std::int64_t id) {
+  GameTypeDesign d = EmptyDesign();
+  d.name = name;
+  d.id = id;
+  for (int cell : {11, 12}) PutCellInCage(d, cell, 'A');
+  for (int cell : {54, 55}) PutCellInCage(d, cell, 'B');
+  SetLabelCage(d, static_cast<int>(Side::Left), 0, 'A');
+  SetLabelCage(d, static_cast<int>(Side::Right), 4, 'B');
+  WriteDefinitionFile(file, DefinitionOfDesign(d).ToRecord());
 }
 
 // How to answer one modal dialog.

@@ -212,7 +212,7 @@ class LanguageMenuTest : public QObject {
   ManualClock clock_;
   SquareRegister squares_;
   std::unique_ptr<Language> language_;
-  AppContext context_;
+  AppContext context_{Folders::Portable({})};  // the folders are set by init()
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -110,8 +110,7 @@ class MainWindowTest : public QObject {
     WriteRowSumType(folder_ / "DEF" / "riadky.df5");
     language_ = std::make_unique<Language>(folder_);
     language_->LoadLanguage(0);
-    context_ = std::make_unique<AppContext>();
-    context_->folders = Folders::Portable(folder_);
+    context_ = std::make_unique<AppContext>(Folders::Portable(folder_));
     context_->clock = &clock_;
     context_->random.Seed(77);
     context_->squares = &squares_;

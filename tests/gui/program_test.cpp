@@ -11,6 +11,7 @@
 
 #include "ui/app/program.h"
 #include "ui/game/main_window.h"
+#include "ui/gametypes/game_type_editor.h"
 #include "engine/formats/history.h"
 #include "ui/settings/settings_dialog.h"
 #include "gui_support.h"
@@ -99,6 +100,40 @@ class ProgramTest : public QObject {
     QVERIFY(std::filesystem::exists(installed.Dat() / "nastavenia.dat"));
     QVERIFY(std::filesystem::exists(installed.Dat() / "stvorce.dat"));
     QVERIFY(std::filesystem::is_empty(folder_ / "DAT"));
+  }
+
+  // Program -> the game-type editor in an installed copy: a type saved there
+  // goes into the player's own DEF, and the game-type menu lists it at once,
+  // the type being played still checked.
+  void editorSavesIntoThePlayersDefAndTheMenuListsIt() {
+    const std::filesystem::path home = folder_ / "domov";
+    const Folders installed = Folders::Installed(folder_, {home / "data", home / "state", home / "cache"});
+    for (const std::filesystem::path& made : installed.DataFolders()) std::filesystem::create_directories(made);
+    WriteDesignedType(folder_ / "DEF" / "zrkadlo.df5", "Zrkadlo", 1001);
+    Program program(installed, clock_, QString());
+    program.showMainWindow();
+    MainWindow& w = program.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* item = w.findChild<QAction*>("Manazertypovhier1");
+    QVERIFY(item && item->isVisible());
+    std::optional<std::filesystem::path> saved;
+    QStringList listed;
+    QTimer::singleShot(0, &w, [&] {
+      auto* editor = w.findChild<GameTypeEditor*>();
+      QVERIFY(editor && editor->isModal() && editor->isVisible());
+      QVERIFY(editor->openFile(folder_ / "DEF" / "zrkadlo.df5"));
+      saved = editor->save();
+      for (QAction* type : w.findChild<QMenu*>("TypHry")->actions())
+        listed << QString::fromStdString(type->data().toByteArray().toStdString()) +
+                      (type->isChecked() ? QStringLiteral(" *") : QString());
+      editor->reject();
+    });
+    item->trigger();
+    QVERIFY(saved);
+    QCOMPARE(*saved, installed.PlayerDef() / "zrkadlo.df5");
+    const QString program_def = QString::fromStdString((folder_ / "DEF").string());
+    QCOMPARE(listed, (QStringList{program_def + "/riadky.df5", program_def + "/zrkadlo.df5 *",
+                                  QString::fromStdString(saved->string())}));
   }
 
   void settingsExtrasReachTheGameAtOnceAndAtTheNextStart() {

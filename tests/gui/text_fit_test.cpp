@@ -19,6 +19,7 @@
 #include "ui/errors/error_report_dialog.h"
 #include "ui/game/main_window.h"
 #include "ui/game/pause_window.h"
+#include "ui/gametypes/game_type_editor.h"
 #include "ui/help/about_window.h"
 #include "ui/history/history_window.h"
 #include "ui/history/statistics_window.h"
@@ -116,8 +117,7 @@ class TextFitTest : public QObject {
       const auto translate = [&language](QWidget* w) { TranslateWindow(w, language); };
       const QString code = QString::fromLatin1(LanguageCode(index).data());
 
-      AppContext context;
-      context.folders = Folders::Portable(folder_);
+      AppContext context(Folders::Portable(folder_));
       context.clock = &clock_;
       context.squares = &squares_;
       context.texts = [&language](int id) { return language.LanguageText(id); };
@@ -149,6 +149,10 @@ class TextFitTest : public QObject {
       print.show();
       found << Misfits(&print, code + " print puzzles");
       print.reject();
+      GameTypeEditor editor(Folders::Portable(folder_), translate, context.texts, &main);
+      editor.show();
+      found << Misfits(&editor, code + " game-type editor");
+      editor.reject();
       NewVersionWindow update(translate, &main);
       update.show();
       found << Misfits(&update, code + " new version");

@@ -371,7 +371,7 @@ TEST(LanguageSource, RefusesWhatWouldNotReadBack) {
 // ---- The shipped language files ----
 
 const char* const kCodes[] = {"svk", "cze", "eng", "deu", "hun", "pol", "ukr"};
-constexpr int kTextCount = 306;
+constexpr int kTextCount = 363;
 
 std::string ReadSource(const char* code) {
   std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / (std::string(code) + ".txt"), std::ios::binary);
@@ -395,8 +395,8 @@ TEST(ShippedLanguageFiles, HaveEveryTextAndTheirPlaceholders) {
       {76, {"#1", "#2", "#3"}}, {118, {"#1"}},            {120, {"#1"}},
       {185, {"#1", "#2", "#3", "#4", "#5"}}, {192, {"#1", "#2", "#3", "#4", "#5", "#6"}},
       {196, {"#1", "#2", "#3"}}, {257, {"#1"}}, {269, {"#1", "#2", "#3"}}, {271, {"#1"}},
-      {290, {"#1", "#2", "#3"}}, {291, {"#1", "#2", "#3", "#4"}}, {294, {"#1", "#2", "#3"}},
-      {295, {"#1", "#2"}}, {296, {"#1", "#2"}},
+      {347, {"#1", "#2", "#3"}}, {348, {"#1", "#2", "#3", "#4"}}, {351, {"#1", "#2", "#3"}},
+      {352, {"#1", "#2"}}, {353, {"#1", "#2"}},
   };
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);

@@ -80,12 +80,12 @@ Folders Folders::OfThisProgram() { return OfProgram(ProgramFolder()); }
 
 std::vector<std::filesystem::path> Folders::DefinitionFolders() const {
   if (!installed_) return {Def()};
-  return {Def(), data_ / folders::Def};
+  return {Def(), PlayerDef()};
 }
 
 std::vector<std::filesystem::path> Folders::DataFolders() const {
   std::vector<std::filesystem::path> made{Sav(), Dat(), Tmp(), Log()};
-  if (installed_) made.push_back(data_ / folders::Def);
+  if (installed_) made.push_back(PlayerDef());
   return made;
 }
 

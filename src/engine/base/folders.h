@@ -67,6 +67,9 @@ class Folders {
   std::filesystem::path Dat() const { return data_ / folders::Dat; }
   std::filesystem::path Tmp() const { return cache_ / folders::Tmp; }
   std::filesystem::path Log() const { return state_ / folders::Log; }
+  // Where the player's own game types are saved: DEF beside the program in a
+  // portable copy, the player's DEF in an installed one.
+  std::filesystem::path PlayerDef() const { return installed_ ? data_ / folders::Def : Def(); }
   // The folders whose game types the game-type menu lists, in its order:
   // DEF beside the program, then in an installed copy the player's DEF.
   std::vector<std::filesystem::path> DefinitionFolders() const;

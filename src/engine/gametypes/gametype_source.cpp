@@ -11,6 +11,7 @@
 #include "engine/board/board.h"
 #include "engine/board/reveal.h"
 #include "engine/base/file_io.h"
+#include "engine/gametypes/gametype_design.h"
 
 namespace pexo {
 
@@ -19,18 +20,6 @@ namespace {
 constexpr std::array<std::string_view, kSideCount> kSideNames = {"left", "right", "top", "bottom"};
 constexpr int kMapRows = 5;
 constexpr int kWallArtLines = 2 * kWallLines - 1;  // 6 wall lines with 5 rows of cells between them
-constexpr char kNoCage = '.';
-
-bool IsCageLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-std::string CellList(const std::vector<int>& cells) {
-  std::string out;
-  for (int code : cells) {
-    if (!out.empty()) out += '+';
-    out += std::to_string(code);
-  }
-  return out;
-}
 
 // "the label left of row 2", "the label below column 4".
 std::string LabelPlace(int side, int item) {
@@ -38,123 +27,6 @@ std::string LabelPlace(int side, int item) {
                                                                        "below column"};
   return "the label " + std::string(kWhere[side]) + " " + std::to_string(item + 1);
 }
-
-// The cell a side label stands beside: its row's or column's first cell
-// from that side.
-int CellBeside(int side, int item) {
-  switch (static_cast<Side>(side)) {
-    case Side::Left: return CellCode(item + 1, 1);
-    case Side::Right: return CellCode(item + 1, 5);
-    case Side::Top: return CellCode(1, item + 1);
-    case Side::Bottom: return CellCode(5, item + 1);
-  }
-  return 0;
-}
-
-struct Walls {
-  HorizontalWalls h{};
-  VerticalWalls v{};
-  friend bool operator==(const Walls&, const Walls&) = default;
-};
-
-using CageMap = std::array<char, 25>;  // row by row; kNoCage for cells of no cage
-
-// A wall stands between two neighbours (or a cell and the board's edge, which
-// counts as no cage) exactly when they belong to different cages.
-Walls WallsOfMap(const CageMap& map) {
-  auto at = [&](int row, int column) {
-    if (row < 1 || row > 5 || column < 1 || column > 5) return kNoCage;
-    return map[CellIndex(row, column)];
-  };
-  Walls walls;
-  for (int i = 0; i < kWallLines; ++i)
-    for (int c = 1; c <= 5; ++c) walls.h[i][c - 1] = at(i, c) != at(i + 1, c);
-  for (int r = 1; r <= 5; ++r)
-    for (int x = 1; x <= kWallLines; ++x) walls.v[r - 1][x - 1] = at(r, x - 1) != at(r, x);
-  return walls;
-}
-
-bool WallBelow(const Walls& walls, int row, int column) { return walls.h[row][column - 1]; }
-bool WallRight(const Walls& walls, int row, int column) { return walls.v[row - 1][column]; }
-
-// Regions of cells that are connected without crossing a wall; each cell gets
-// the number of its region, numbered in row-by-row order of first cells.
-std::array<int, 25> Regions(const Walls& walls, int& count) {
-  std::array<int, 25> region;
-  region.fill(-1);
-  count = 0;
-  for (int start = 0; start < 25; ++start) {
-    if (region[start] >= 0) continue;
-    std::vector<int> stack = {start};
-    region[start] = count;
-    while (!stack.empty()) {
-      const int index = stack.back();
-      stack.pop_back();
-      const int r = index / 5 + 1, c = index % 5 + 1;
-      auto visit = [&](int row, int column, bool wall) {
-        if (wall || row < 1 || row > 5 || column < 1 || column > 5) return;
-        const int next = CellIndex(row, column);
-        if (region[next] >= 0) return;
-        region[next] = count;
-        stack.push_back(next);
-      };
-      visit(r, c + 1, c < 5 && WallRight(walls, r, c));
-      visit(r, c - 1, c > 1 && WallRight(walls, r, c - 1));
-      visit(r + 1, c, r < 5 && WallBelow(walls, r, c));
-      visit(r - 1, c, r > 1 && WallBelow(walls, r - 1, c));
-    }
-    ++count;
-  }
-  return region;
-}
-
-// Why a group of cells is not one region outlined by walls, or empty when it is.
-std::string OutlineProblem(const Walls& walls, const std::vector<int>& cells) {
-  std::set<int> group(cells.begin(), cells.end());
-  for (int code : cells) {
-    const int r = RowOf(code), c = ColumnOf(code);
-    struct Neighbour {
-      int row, column;
-      bool wall;
-    };
-    const std::array<Neighbour, 4> sides = {{
-        {r, c + 1, walls.v[r - 1][c]},
-        {r, c - 1, walls.v[r - 1][c - 1]},
-        {r + 1, c, walls.h[r][c - 1]},
-        {r - 1, c, walls.h[r - 1][c - 1]},
-    }};
-    for (const Neighbour& n : sides) {
-      const bool onBoard = n.row >= 1 && n.row <= 5 && n.column >= 1 && n.column <= 5;
-      const int other = CellCode(n.row, n.column);
-      if (!onBoard) {
-        if (!n.wall) return "no wall on the board's edge beside cell " + std::to_string(code);
-      } else if (group.count(other)) {
-        if (n.wall)
-          return "a wall between its cells " + std::to_string(std::min(code, other)) + " and " +
-                 std::to_string(std::max(code, other));
-      } else if (!n.wall) {
-        return "no wall between its cell " + std::to_string(code) + " and cell " + std::to_string(other);
-      }
-    }
-  }
-  // No wall inside and walls all around: the group is connected exactly when
-  // it is one region.
-  int count = 0;
-  const std::array<int, 25> region = Regions(walls, count);
-  for (int code : cells)
-    if (region[CellIndex(code)] != region[CellIndex(cells.front())]) return "its cells are not connected";
-  return {};
-}
-
-struct LabelStatement {
-  int line = 0;
-  int side = 0;
-  int item = 0;
-  bool hidden = false;
-  char cage = 0;           // a cage letter, or 0 for a written cell list
-  std::vector<int> cells;  // resolved cells
-  bool valid = true;
-};
 
 class Compiler {
  public:
@@ -171,10 +43,10 @@ class Compiler {
                      [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
     result.errors = std::move(errors_);
     if (idValid_) {
-      result.id = definition_.gameTypeId;
+      result.id = design_.id;
       result.idLine = firstLine_["id"];
     }
-    if (result.errors.empty()) result.definition = std::move(definition_);
+    if (result.errors.empty()) result.definition = DefinitionOfDesign(design_);
     return result;
   }
 
@@ -214,7 +86,7 @@ class Compiler {
     if (!key.empty() && key.front() == "label") {
       LabelLine(line, key, value);
     } else if (joined == "name") {
-      if (Once(joined, line)) NameLine(line, value);
+      if (Once(joined, line)) NameLine(value);
     } else if (joined == "id") {
       if (Once(joined, line)) IdLine(line, value);
     } else if (joined == "difficulties") {
@@ -237,30 +109,19 @@ class Compiler {
     return i + 1;
   }
 
-  void NameLine(int line, const std::string& value) {
-    if (value.empty()) return Error(line, "the name is empty");
-    for (unsigned char c : value)
-      if (c < 0x20) return Error(line, "the name holds a control character");
-    if (!CodePageHolds(value, kCentralEuropeanPage))
-      return Error(line, "the name holds characters outside the Central European (Windows-1250) set");
-    if (Utf8Length(value) > definition_layout::NameCapacity)
-      return Error(line, "the name has " + std::to_string(Utf8Length(value)) + " characters; at most " +
-                             std::to_string(definition_layout::NameCapacity) + " fit");
-    definition_.name = value;
-  }
+  void NameLine(const std::string& value) { design_.name = value; }
 
   void IdLine(int line, const std::string& value) {
     long long id = 0;
     if (!ParseInt(value, id)) return Error(line, "the id must be a whole number, not '" + value + "'");
-    if (id <= 0) return Error(line, "the id must be 1 or more");
-    definition_.gameTypeId = id;
+    design_.id = id;
     idValid_ = true;
   }
 
   void DiagonalsLine(int line, const std::string& value) {
     if (value == "none") return;
-    if (value == "main" || value == "both") definition_.diagonal1Visible = true;
-    if (value == "anti" || value == "both") definition_.diagonal2Visible = true;
+    if (value == "main" || value == "both") design_.diagonal1 = true;
+    if (value == "anti" || value == "both") design_.diagonal2 = true;
     if (value != "main" && value != "anti" && value != "both")
       Error(line, "diagonals are 'none', 'main', 'anti' or 'both', not '" + value + "'");
   }
@@ -359,7 +220,7 @@ class Compiler {
       for (int c = 1; c <= 5; ++c) {
         const char symbol = row[c - 1];
         if (symbol == 'x' || symbol == 'X')
-          definition_.revealPattern[CellIndex(r, c)] = true;
+          design_.pattern[CellIndex(r, c)] = true;
         else if (symbol != '.')
           Error(line, std::string("'") + symbol + "' in the pattern: 'x' reveals a cell, '.' hides it");
       }
@@ -368,8 +229,7 @@ class Compiler {
   }
 
   void LabelLine(int line, const std::vector<std::string>& key, const std::string& value) {
-    LabelStatement label;
-    label.line = line;
+    DesignLabel label;
     const bool shape = (key.size() == 3 || (key.size() == 4 && key[3] == "hidden"));
     const auto side = shape ? std::find(kSideNames.begin(), kSideNames.end(), key[1]) : kSideNames.end();
     const long long item = shape ? IntOr(key[2], 0) : 0;
@@ -389,27 +249,26 @@ class Compiler {
         const int code = twoDigits ? (part[0] - '0') * 10 + (part[1] - '0') : 0;
         if (!twoDigits) {
           Error(line, "'" + part + "' is not a cell code (row and column, like 23)");
-          label.valid = false;
+          label.readable = false;
         } else if (!IsCellCode(code)) {
           Error(line, "cell code " + part + " is not on the board (rows and columns are 1 to 5)");
-          label.valid = false;
+          label.readable = false;
         } else if (std::find(label.cells.begin(), label.cells.end(), code) != label.cells.end()) {
           Error(line, "cell " + part + " is listed twice");
-          label.valid = false;
+          label.readable = false;
         } else {
           label.cells.push_back(code);
         }
       }
     }
-    labels_.push_back(std::move(label));
+    design_.labels.push_back(std::move(label));
+    labelLines_.push_back(line);
   }
 
-  void CheckDifficulties() {
+  void ReadDifficulties() {
     const int line = firstLine_.count("difficulties") ? firstLine_["difficulties"] : 0;
     const std::string text = RemoveBlanks(difficulties_);
     if (text.empty()) return;
-    std::array<bool, kDifficultyLevels> seen{};
-    std::string stored;
     for (const std::string& item : Split(text, ";")) {
       const bool digits = item.size() == 2 && std::all_of(item.begin(), item.end(), [](char c) {
                             return c >= '0' && c <= '9';
@@ -418,119 +277,113 @@ class Compiler {
         Error(line, "difficulty item '" + item + "' is not two digits (level 1-5, then the cells it reveals)");
         continue;
       }
-      const int level = item[0] - '0';
-      const int cells = item[1] - '0';
-      if (level < 1 || level > kDifficultyLevels) {
-        Error(line, "difficulty item " + item + ": the level " + std::to_string(level) + " is not 1 to 5");
-        continue;
-      }
-      if (seen[level - 1]) {
-        Error(line, "difficulty item " + item + ": level " + std::to_string(level) + " is given twice");
-        continue;
-      }
-      seen[level - 1] = true;
-      if (!patternReveal_ && cells < kFewestRevealedCells)
-        Error(line, "difficulty item " + item + ": a random reveal shows 4 to 9 cells");
-      else if (patternReveal_ && cells < 1)
-        Error(line, "difficulty item " + item + ": 0 cells would hide the level (with a pattern any of 1-9 offers it)");
-      stored += (stored.empty() ? "" : ";") + item;
+      design_.levels.push_back({item[0] - '0', item[1] - '0'});
     }
-    definition_.difficulties = stored;
   }
 
   void Check() {
     if (!firstLine_.count("name")) Error(0, "the game type has no 'name:'");
     if (!firstLine_.count("id")) Error(0, "the game type has no 'id:'");
-    definition_.randomReveal = !patternReveal_;
-    definition_.maxDigit = 5;
-    CheckDifficulties();
+    ReadDifficulties();
+    design_.patternReveal = patternReveal_;
     if (patternReveal_ && !havePattern_)
       Error(firstLine_["reveal"], "'reveal: pattern' needs a 'pattern:' drawing of the revealed cells");
     if (!patternReveal_ && havePattern_)
       Error(firstLine_["pattern"], "the pattern is only used with 'reveal: pattern'");
     if (haveMap_ && haveWalls_)
       Error(firstLine_["walls"], "draw the walls either as 'cages:' or as 'walls:', not both");
+    if (haveMap_) design_.cages = map_;
+    design_.walls = walls_;
 
-    Walls walls = haveWalls_ ? walls_ : Walls{};
-    std::map<char, std::vector<int>> cages;
-    if (haveMap_) {
-      walls = WallsOfMap(map_);
-      for (int index = 0; index < 25; ++index)
-        if (map_[index] != kNoCage) cages[map_[index]].push_back(CodeOfIndex(index));
-      CheckCagesConnected(walls, cages);
-    }
-    definition_.hWall = walls.h;
-    definition_.vWall = walls.v;
-
-    std::map<std::pair<int, int>, int> placeLine;
-    std::map<std::set<int>, int> groupLine;
-    for (LabelStatement& label : labels_) {
-      auto [place, fresh] = placeLine.emplace(std::make_pair(label.side, label.item), label.line);
-      if (!fresh) {
-        Error(label.line, LabelPlace(label.side, label.item) + " is already given on line " +
-                              std::to_string(place->second));
-        continue;
-      }
-      if (label.cage) {
-        if (!haveMap_) {
-          Error(label.line, std::string("cage '") + label.cage + "' needs a 'cages:' map");
-          continue;
-        }
-        const auto cage = cages.find(label.cage);
-        if (cage == cages.end()) {
-          Error(label.line, std::string("there is no cage '") + label.cage + "' in the cage map");
-          continue;
-        }
-        label.cells = cage->second;
-      }
-      if (!label.valid) continue;
-      definition_.sideHint[label.side][label.item] = CellList(label.cells);
-      definition_.sideVisible[label.side][label.item] = !label.hidden;
-      if (label.hidden) continue;
-      const std::string who = LabelPlace(label.side, label.item);
-      if (label.cells.size() < 2) {
-        Error(label.line, who + " needs at least two cells: a sum of one cell is not shown");
-        continue;
-      }
-      if (const std::string problem = OutlineProblem(walls, label.cells); !problem.empty()) {
-        Error(label.line, "the cells of " + who + " are not outlined by walls: " + problem);
-        continue;
-      }
-      const int beside = CellBeside(label.side, label.item);
-      if (std::find(label.cells.begin(), label.cells.end(), beside) == label.cells.end())
-        Error(label.line, who + " must sum a cage that touches it (one holding cell " + std::to_string(beside) + ")");
-      auto [group, firstLabel] = groupLine.emplace(std::set<int>(label.cells.begin(), label.cells.end()), label.line);
-      if (!firstLabel)
-        Error(label.line, "these cells are already summed by the label on line " + std::to_string(group->second));
-    }
-    // A drawn cage without a sum would puzzle the player; cells that no sum
-    // covers are marked '.' instead.
-    for (const auto& [letter, cells] : cages) {
-      const std::set<int> group(cells.begin(), cells.end());
-      if (!groupLine.count(group))
-        Error(mapLine_ + RowOf(cells.front()),
-              std::string("cage '") + letter + "' has no label; mark cells without a sum '.'");
+    for (const DesignProblem& problem : CheckGameTypeDesign(design_)) {
+      const bool aboutName = problem.kind <= DesignProblemKind::NameTooLong;
+      const bool aboutId = problem.kind >= DesignProblemKind::IdNotPositive && problem.kind <= DesignProblemKind::IdLowBitsTaken;
+      // A name or id that is missing or unreadable is told once, above.
+      if ((aboutName && !firstLine_.count("name")) || (aboutId && !idValid_)) continue;
+      Error(LineOf(problem), Describe(problem));
     }
   }
 
-  void CheckCagesConnected(const Walls& walls, const std::map<char, std::vector<int>>& cages) {
-    int count = 0;
-    const std::array<int, 25> region = Regions(walls, count);
-    for (const auto& [letter, cells] : cages) {
-      for (int code : cells) {
-        if (region[CellIndex(code)] != region[CellIndex(cells.front())]) {
-          Error(mapLine_ + RowOf(code), std::string("cage '") + letter + "' falls apart: cell " +
-                                            std::to_string(code) + " does not touch its other cells");
-          break;
-        }
-      }
+  // The line a problem of the design was written on.
+  int LineOf(const DesignProblem& p) {
+    using K = DesignProblemKind;
+    switch (p.kind) {
+      case K::NameEmpty: case K::NameControlCharacter: case K::NameOutsideCodePage: case K::NameTooLong:
+        return firstLine_["name"];
+      case K::IdNotPositive: case K::IdTaken: case K::IdLowBitsTaken: return firstLine_["id"];
+      case K::LevelOutOfRange: case K::LevelTwice: case K::RandomRevealCells: case K::PatternRevealCells:
+        return firstLine_.count("difficulties") ? firstLine_["difficulties"] : 0;
+      case K::CageFallsApart: return mapLine_ + RowOf(p.cells.front());
+      case K::CageWithoutLabel: return mapLine_ + RowOf(p.cells.front());
+      default: return labelLines_[static_cast<std::size_t>(p.subject)];
     }
+  }
+
+  // The maker's wording of a problem, in English.
+  std::string Describe(const DesignProblem& p) {
+    using K = DesignProblemKind;
+    const std::string cage = std::string("cage '") + p.cage + "'";
+    const auto item = [&] {
+      if (p.subject < 0) return std::string();
+      const DesignLevel& level = design_.levels[static_cast<std::size_t>(p.subject)];
+      return "difficulty item " + std::to_string(level.level) + std::to_string(level.cells) + ": ";
+    };
+    const auto who = [&] {
+      const DesignLabel& label = design_.labels[static_cast<std::size_t>(p.subject)];
+      return LabelPlace(label.side, label.item);
+    };
+    switch (p.kind) {
+      case K::NameEmpty: return "the name is empty";
+      case K::NameControlCharacter: return "the name holds a control character";
+      case K::NameOutsideCodePage: return "the name holds characters outside the Central European (Windows-1250) set";
+      case K::NameTooLong:
+        return "the name has " + std::to_string(p.value) + " characters; at most " +
+               std::to_string(definition_layout::NameCapacity) + " fit";
+      case K::IdNotPositive: return "the id must be 1 or more";
+      case K::IdTaken: return "the id " + std::to_string(p.value64) + " is already used";
+      case K::IdLowBitsTaken: return "the id has the same low 32 bits as id " + std::to_string(p.value64);
+      case K::LevelOutOfRange: return item() + "the level " + std::to_string(p.value) + " is not 1 to 5";
+      case K::LevelTwice: return item() + "level " + std::to_string(p.value) + " is given twice";
+      case K::RandomRevealCells: return item() + "a random reveal shows 4 to 9 cells";
+      case K::PatternRevealCells:
+        return item() + "0 cells would hide the level (with a pattern any of 1-9 offers it)";
+      case K::CageFallsApart:
+        return cage + " falls apart: cell " + std::to_string(p.cells.front()) + " does not touch its other cells";
+      case K::LabelPlaceTwice:
+        return who() + " is already given on line " + std::to_string(labelLines_[static_cast<std::size_t>(p.value)]);
+      case K::LabelWithoutCageMap: return cage + " needs a 'cages:' map";
+      case K::LabelNoSuchCage: return std::string("there is no cage '") + p.cage + "' in the cage map";
+      case K::LabelTooFewCells: return who() + " needs at least two cells: a sum of one cell is not shown";
+      case K::LabelNotOutlined: return "the cells of " + who() + " are not outlined by walls: " + Outline(p.outline);
+      case K::LabelNotTouching:
+        return who() + " must sum a cage that touches it (one holding cell " + std::to_string(p.value) + ")";
+      case K::LabelSameCells:
+        return "these cells are already summed by the label on line " +
+               std::to_string(labelLines_[static_cast<std::size_t>(p.value)]);
+      case K::CageWithoutLabel: return cage + " has no label; mark cells without a sum '.'";
+    }
+    return {};
+  }
+
+  static std::string Outline(const OutlineFault& f) {
+    using F = OutlineFault::Kind;
+    switch (f.kind) {
+      case F::OpenEdge: return "no wall on the board's edge beside cell " + std::to_string(f.cell);
+      case F::WallInside:
+        return "a wall between its cells " + std::to_string(f.cell) + " and " + std::to_string(f.other);
+      case F::NoWallBetween:
+        return "no wall between its cell " + std::to_string(f.cell) + " and cell " + std::to_string(f.other);
+      case F::NotConnected: return "its cells are not connected";
+      case F::None: break;
+    }
+    return {};
   }
 
   std::vector<std::string> lines_;
   std::vector<SourceError> errors_;
   std::map<std::string, int> firstLine_;
-  GameDefinition definition_;
+  GameTypeDesign design_;
+  std::vector<int> labelLines_;  // the line of each of design_.labels
   bool idValid_ = false;
   std::string difficulties_;
   bool patternReveal_ = false;
@@ -538,7 +391,6 @@ class Compiler {
   int mapLine_ = 0, patternLine_ = 0;
   CageMap map_{};
   Walls walls_;
-  std::vector<LabelStatement> labels_;
 };
 
 // --- Dumping -------------------------------------------------------------
@@ -561,48 +413,6 @@ std::string WallArt(const GameDefinition& d) {
     out += TrimControlsRight(line) + "\n";
   }
   return out;
-}
-
-// The cells a formula names, as far as they are cell codes.
-std::set<int> FormulaCells(const std::string& formula) {
-  std::set<int> cells;
-  for (const std::string& part : Split(formula, "+")) cells.insert(static_cast<int>(IntOr(part, 0)));
-  return cells;
-}
-
-// A cage map whose walls are the record's. Each region enclosed by walls is a
-// cage, except regions open to the board's edge and enclosed regions that no
-// shown sum covers, which are cells of no cage ('.'); nullopt when no map
-// gives exactly these walls.
-std::optional<CageMap> MapOfWalls(const GameDefinition& d) {
-  const Walls walls{d.hWall, d.vWall};
-  int count = 0;
-  const std::array<int, 25> region = Regions(walls, count);
-  std::set<std::set<int>> summed;
-  for (int g = 0; g < kSideCount; ++g)
-    for (int k = 0; k < kSideItems; ++k)
-      if (d.sideVisible[g][k]) summed.insert(FormulaCells(d.sideHint[g][k]));
-  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::vector<char> symbol(static_cast<std::size_t>(count), 0);
-  std::size_t next = 0;
-  for (int index = 0; index < 25; ++index) {
-    char& s = symbol[static_cast<std::size_t>(region[index])];
-    if (s) continue;
-    std::set<int> cells;
-    bool open = false;
-    for (int other = 0; other < 25; ++other) {
-      if (region[other] != region[index]) continue;
-      cells.insert(CodeOfIndex(other));
-      const int r = other / 5 + 1, c = other % 5 + 1;
-      open = open || (c == 1 && !walls.v[r - 1][0]) || (c == 5 && !walls.v[r - 1][5]) ||
-             (r == 1 && !walls.h[0][c - 1]) || (r == 5 && !walls.h[5][c - 1]);
-    }
-    s = (open || !summed.count(cells)) ? kNoCage : kLetters[next++];
-  }
-  CageMap map{};
-  for (int index = 0; index < 25; ++index) map[index] = symbol[static_cast<std::size_t>(region[index])];
-  if (WallsOfMap(map) != walls) return std::nullopt;
-  return map;
 }
 
 // The record's fields alone, without the bytes it was read with.
@@ -663,7 +473,7 @@ std::string DumpWith(const GameDefinition& d, const std::optional<CageMap>& map)
       }
       out += "\n";
     }
-    for (const auto& [letter, list] : cells) cageOfFormula[CellList(list)] = letter;
+    for (const auto& [letter, list] : cells) cageOfFormula[FormulaOf(list)] = letter;
   } else {
     out += WallArt(d);
   }

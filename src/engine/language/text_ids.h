@@ -152,27 +152,145 @@ inline constexpr int DailyTypeMissing = 288;
 inline constexpr int DailyMark = 289;
 }  // namespace code
 
+// The game-type editor: its controls, messages and the problems it names.
+namespace editor {
+// Editor: the label of the name box
+inline constexpr int NameLabel = 290;
+// Editor: the label of the id box
+inline constexpr int IdLabel = 291;
+// Editor: the frame of the reveal
+inline constexpr int RevealGroup = 292;
+// Editor: random reveal
+inline constexpr int RandomReveal = 293;
+// Editor: pattern reveal
+inline constexpr int PatternReveal = 294;
+// Editor: the board draws cages
+inline constexpr int DrawCages = 295;
+// Editor: the board marks the pattern
+inline constexpr int DrawPattern = 296;
+// Editor: main diagonal shown
+inline constexpr int Diagonal1 = 297;
+// Editor: anti-diagonal shown
+inline constexpr int Diagonal2 = 298;
+// Editor: the frame of the levels
+inline constexpr int LevelsGroup = 299;
+// Editor: column of the level names
+inline constexpr int LevelHeader = 300;
+// Editor: column of the cells a level reveals
+inline constexpr int CellsHeader = 301;
+// Editor: column of the share of single-solution deals
+inline constexpr int SingleHeader = 302;
+// Editor: column of the grades of single-solution deals
+inline constexpr int GradesHeader = 303;
+// Editor: figures being counted
+inline constexpr int Measuring = 304;
+// Editor: a share (#1 the number)
+inline constexpr int Percent = 305;
+// Editor: the frame of the problems
+inline constexpr int ProblemsGroup = 306;
+// Editor: no problems
+inline constexpr int NoProblems = 307;
+// Editor: button New
+inline constexpr int NewButton = 308;
+// Editor: button Open (a menu of the installed types)
+inline constexpr int OpenButton = 309;
+// Editor: button Save
+inline constexpr int SaveButton = 310;
+// Editor: button Save as new
+inline constexpr int SaveAsButton = 311;
+// Editor: button Close
+inline constexpr int CloseButton = 312;
+// Editor: a label box that sums nothing
+inline constexpr int NoSum = 313;
+// Editor: a label box's cage (#1 its letter)
+inline constexpr int CageItem = 314;
+// Editor: the keys of the board
+inline constexpr int KeysHint = 315;
+// Editor: status of a new type
+inline constexpr int NewTypeStatus = 316;
+// Editor: status of a type from a file (#1 the file)
+inline constexpr int FileStatus = 317;
+// Editor: status of a shipped type (#1 the file)
+inline constexpr int ShippedStatus = 318;
+// Editor: saved (#1 the file)
+inline constexpr int Saved = 319;
+// Editor: the write failed (#1 the file)
+inline constexpr int SaveFailed = 320;
+// Editor: saving a type with problems
+inline constexpr int NotReady = 321;
+// Editor: closing or opening over unsaved changes
+inline constexpr int DiscardQuestion = 322;
+// Editor: a type the editor cannot draw (#1 its name)
+inline constexpr int CannotOpen = 323;
+// Editor: a sum's place (#1 the row)
+inline constexpr int PlaceLeft = 324;
+// Editor: a sum's place (#1 the row)
+inline constexpr int PlaceRight = 325;
+// Editor: a sum's place (#1 the column)
+inline constexpr int PlaceTop = 326;
+// Editor: a sum's place (#1 the column)
+inline constexpr int PlaceBottom = 327;
+// Editor problem: no name
+inline constexpr int NameEmpty = 328;
+// Editor problem: a control character in the name
+inline constexpr int NameControl = 329;
+// Editor problem: a character Windows-1250 lacks
+inline constexpr int NameCharset = 330;
+// Editor problem: the name too long (#1 its characters)
+inline constexpr int NameTooLong = 331;
+// Editor problem: id below 1
+inline constexpr int IdNotPositive = 332;
+// Editor problem: id taken (#1 the id)
+inline constexpr int IdTaken = 333;
+// Editor problem: low 32 bits taken (#1 the other id)
+inline constexpr int IdLowBits = 334;
+// Editor problem: a level outside 1-5 (#1 the level)
+inline constexpr int LevelRange = 335;
+// Editor problem: a level twice (#1 the level)
+inline constexpr int LevelTwice = 336;
+// Editor problem: cells of a random level (#1 the level's name)
+inline constexpr int RandomCells = 337;
+// Editor problem: cells of a pattern level (#1 the level's name)
+inline constexpr int PatternCells = 338;
+// Editor problem: a cage not connected (#1 letter, #2 cell)
+inline constexpr int CageApart = 339;
+// Editor problem: a place twice (#1 the place)
+inline constexpr int LabelTwice = 340;
+// Editor problem: a label pointing at nothing (#1 place, #2 letter)
+inline constexpr int LabelNoCage = 341;
+// Editor problem: a one-cell sum (#1 the place)
+inline constexpr int LabelOneCell = 342;
+// Editor problem: a sum's cells not outlined (#1 the place)
+inline constexpr int LabelNotOutlined = 343;
+// Editor problem: a sum away from its cage (#1 place, #2 cell)
+inline constexpr int LabelNotTouching = 344;
+// Editor problem: two sums of one cage (#1, #2 the places)
+inline constexpr int LabelSameCells = 345;
+// Editor problem: a cage without a label (#1 its letter)
+inline constexpr int CageNoLabel = 346;
+}  // namespace editor
+
 // What a screen reader says of the board and of controls that show a value
 // without a caption of their own.
 namespace access {
 // A cell: its row (#1), column (#2) and what it holds (#3), and in a cage
 // also the cage's sum (#4). It holds a digit, nothing, or a revealed digit (#1).
-inline constexpr int Cell = 290, CellInCage = 291, Empty = 292, Revealed = 293;
+inline constexpr int Cell = 347, CellInCage = 348, Empty = 349, Revealed = 350;
 // A sum beside the board: its name (#1), its value (#2) and the cells it adds
 // up (#3); before a deal only the name (#1) and the cells (#2).
-inline constexpr int Sum = 294, SumNotDealt = 295;
+inline constexpr int Sum = 351, SumNotDealt = 352;
 // The cells a sum adds up: one cell (row #1, column #2), or a whole row or
 // column (#1).
-inline constexpr int Place = 296, WholeRow = 297, WholeColumn = 298;
+inline constexpr int Place = 353, WholeRow = 354, WholeColumn = 355;
 // A cell's pencil marks (#1: the digits), its conflict on the board, and the
 // hint's frame around it.
-inline constexpr int Marks = 299, Conflict = 300, HintMarked = 301;
+inline constexpr int Marks = 356, Conflict = 357, HintMarked = 358;
 // The hint's message: the cell it frames (#1, as Place names it).
-inline constexpr int HintCell = 302;
+inline constexpr int HintCell = 359;
 // The game's clock in whole minutes (#1), and the share of cells filled (#1).
-inline constexpr int Minutes = 303, Progress = 304;
+inline constexpr int Minutes = 360, Progress = 361;
 // The new-version window's box with the description of the chosen file.
-inline constexpr int FileDescription = 305;
+inline constexpr int FileDescription = 362;
 }  // namespace access
 
 }  // namespace text_id

@@ -24,7 +24,9 @@ class SquareRegister;
 namespace pexo::ui {
 
 struct AppContext {
-  Folders folders = Folders::OfThisProgram();
+  explicit AppContext(Folders copy) : folders(std::move(copy)) {}
+
+  Folders folders;
   const Clock* clock = nullptr;
   Random random;
   SquareRegister* squares = nullptr;

@@ -156,6 +156,47 @@ inline constexpr char kWeeksSeries[] = "WeeksSeries";  // its bars
 inline constexpr char kWeeksOfTypeBox[] = "CheckBox1";  // weeks of the chosen type only (text 260)
 }  // namespace statistics_window
 
+// GameTypeEditor
+namespace game_type_editor {
+inline constexpr char kGameTypeEditor[] = "Form_manazer";  // title text 72
+inline constexpr char kBoard[] = "Doska";  // the 5 x 5 cells (DesignBoard)
+// The label boxes around the board: "Combo" + side (L, R, T, B) + row or column 1..5.
+inline constexpr char kLabelBoxPrefix[] = "Combo";
+inline constexpr char kDiagonal1Box[] = "CheckUhl1";  // main diagonal's sum shown (text 297)
+inline constexpr char kDiagonal2Box[] = "CheckUhl2";  // anti-diagonal's sum shown (text 298)
+inline constexpr char kKeysLabel[] = "LabelKlavesy";  // the board's keys (text 315)
+inline constexpr char kDrawCagesRadio[] = "RadioKlietky";  // the board draws cages (text 295)
+inline constexpr char kDrawPatternRadio[] = "RadioVzor";  // the board marks the pattern (text 296)
+inline constexpr char kNameLabel[] = "LabelNazov";  // "Name:" (text 290), buddy of EditNazov
+inline constexpr char kNameEdit[] = "EditNazov";
+inline constexpr char kIdLabel[] = "LabelCislo";  // "Type number:" (text 291), buddy of EditCislo
+inline constexpr char kIdEdit[] = "EditCislo";
+inline constexpr char kRevealGroup[] = "GroupOdkryte";  // text 292
+inline constexpr char kRandomRevealRadio[] = "RadioNahodne";  // text 293
+inline constexpr char kPatternRevealRadio[] = "RadioVzorom";  // text 294
+inline constexpr char kLevelsGroup[] = "GroupUrovne";  // text 299
+inline constexpr char kLevelHeader[] = "LabelUroven";  // text 300
+inline constexpr char kCellsHeader[] = "LabelPolicka";  // text 301
+inline constexpr char kSingleHeader[] = "LabelJedno";  // text 302
+inline constexpr char kGradesHeader[] = "LabelNarocnost";  // text 303
+// Per level 1..5: "CheckUroven" + level (its name, texts 31-34, 12), "SpinUroven" + level (its cells),
+// "LabelJedno" + level (the share with one solution), "Znamky" + level (the grades' bars).
+inline constexpr char kLevelBoxPrefix[] = "CheckUroven";
+inline constexpr char kLevelCellsPrefix[] = "SpinUroven";
+inline constexpr char kLevelSinglePrefix[] = "LabelJedno";
+inline constexpr char kLevelGradesPrefix[] = "Znamky";
+inline constexpr char kProblemsGroup[] = "GroupChyby";  // text 306
+inline constexpr char kProblemList[] = "ListChyby";  // the problems, or text 307
+inline constexpr char kStatusLabel[] = "LabelStav";  // texts 316-319
+inline constexpr char kNewButton[] = "ButtonNovy";  // text 308
+inline constexpr char kOpenButton[] = "ButtonOtvorit";  // text 309, a menu of the installed types
+inline constexpr char kOpenMenu[] = "MenuOtvorit";
+inline constexpr char kSaveButton[] = "ButtonUlozit";  // text 310
+inline constexpr char kSaveAsButton[] = "ButtonUlozitAko";  // text 311
+inline constexpr char kCloseButton[] = "ButtonZavriet";  // text 312
+inline constexpr char kMessage[] = "MessageManazer";  // the editor's messages (texts 320-323)
+}  // namespace game_type_editor
+
 // SettingsDialog
 namespace settings_dialog {
 inline constexpr char kSettingsDialog[] = "Form_konfiguracia";  // title text 27

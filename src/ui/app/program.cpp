@@ -9,6 +9,7 @@
 #include "engine/base/file_io.h"
 #include "engine/formats/history.h"
 #include "ui/history/history_window.h"
+#include "ui/gametypes/game_type_editor.h"
 #include "ui/history/statistics_window.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/language/qt_translations.h"
@@ -26,13 +27,12 @@ namespace pexo::ui {
 
 Program::Program(const Folders& copy, const Clock& clock, QString commandLineArgument,
                  const std::function<void(int)>& stageDone)
-    : folders_(copy), language_(copy.Program()) {
+    : folders_(copy), language_(copy.Program()), context_(copy) {
   const auto stagesDone = [&stageDone](int stages) {
     if (stageDone) stageDone(stages);
   };
   squares_.Load(SquareRegisterPath(folders_));
 
-  context_.folders = folders_;
   context_.clock = &clock;
   context_.random.SeedFromClock();
   context_.squares = &squares_;
@@ -91,6 +91,7 @@ void Program::connectWindows() {
     statisticsWindow().setCurrentGame(type.gameTypeId, type.name, main_->game().Difficulty() + 1);
     statisticsWindow().exec();
   }));
+  QObject::connect(main, &MainWindow::gameTypeEditorRequested, main, Guarded([this] { gameTypeEditor().exec(); }));
   QObject::connect(main, &MainWindow::gameWon, main, Guarded([this](const SolvedGame& solved) {
     settings_->settings().bestTime = main_->game().BestTime();
     AppendHistoryRecord(HistoryFilePath(folders_), HistoryRecordOf(solved));
@@ -151,6 +152,17 @@ StatisticsWindow& Program::statisticsWindow() {
   return *statistics_;
 }
 
+GameTypeEditor& Program::gameTypeEditor() {
+  if (!editor_) {
+    editor_ = std::make_unique<GameTypeEditor>(folders_, context_.translate, context_.texts, main_.get());
+    QObject::connect(editor_.get(), &GameTypeEditor::helpRequested, main_.get(), Guarded(this, &Program::showHelp));
+    // The game-type menu lists a saved type at once.
+    QObject::connect(editor_.get(), &GameTypeEditor::gameTypeSaved, main_.get(),
+                     Guarded([this] { main_->reloadGameTypes(); }));
+  }
+  return *editor_;
+}
+
 Program::~Program() {
   destroyWindows();
   saveRegister();
@@ -162,6 +174,7 @@ void Program::destroyWindows() {
   settings_->settings().bestTime = main_->game().BestTime();
   settings_->settings().languageIndex = language_.LanguageIndex();
   statistics_.reset();
+  editor_.reset();
   history_.reset();
   about_.reset();
   help_.reset();

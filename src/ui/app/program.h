@@ -22,6 +22,7 @@ class HelpLibrary;
 class AboutWindow;
 class HistoryWindow;
 class StatisticsWindow;
+class GameTypeEditor;
 class SettingsDialog;
 class MainWindow;
 class UpdateCheck;
@@ -75,6 +76,7 @@ class Program {
   AboutWindow& aboutWindow();
   HistoryWindow& historyWindow();
   StatisticsWindow& statisticsWindow();
+  GameTypeEditor& gameTypeEditor();
 
   Folders folders_;
   SquareRegister squares_;
@@ -86,6 +88,7 @@ class Program {
   std::unique_ptr<AboutWindow> about_;
   std::unique_ptr<HistoryWindow> history_;
   std::unique_ptr<StatisticsWindow> statistics_;
+  std::unique_ptr<GameTypeEditor> editor_;
   // Loaded at the first help request, so the start stays quick.
   std::unique_ptr<HelpLibrary> help_;
   bool registerSaved_ = false;

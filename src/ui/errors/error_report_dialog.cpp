@@ -23,6 +23,7 @@
 #include "ui/app/handler_guard.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/exception_handler.h"
+#include "engine/base/folders.h"
 #include "engine/errors/exception_log.h"
 #include "engine/language/text_ids.h"
 #include "ui/app/object_names.h"
@@ -70,6 +71,12 @@ const Clock& ReportClock() {
 }
 
 std::string ExecutableFileName() { return ReportSetup().executablePath.filename().string(); }
+
+// The folder of the day's log files.
+std::filesystem::path LogFolder() {
+  const std::filesystem::path& given = ReportSetup().logFolder;
+  return given.empty() ? Folders::OfThisProgram().Log() : given;
+}
 
 // The controls that had the focus, the latest last; one destroyed drops out.
 std::vector<QPointer<QWidget>> focusHistory;
@@ -271,7 +278,7 @@ void ErrorReportDialog::buildDetails() {
   addLines(ComposeReport(data_));
 
   const DateTime now = ReportClock().Now();
-  WriteReportToLog(AutomaticLogFileName(ReportSetup().logFolder, ExecutableFileName(), now),
+  WriteReportToLog(AutomaticLogFileName(LogFolder(), ExecutableFileName(), now),
                    ToStdString(reportAsText()), now);
 
   QTextCursor start = detailsBox_->textCursor();
@@ -375,7 +382,7 @@ void ErrorReportDialog::onDetailsClicked() { setDetailsVisible(!detailsVisible_)
 void ErrorReportDialog::onSaveClicked() {
   const DateTime now = ReportClock().Now();
   const std::filesystem::path proposed =
-      AutomaticLogFileName(ReportSetup().logFolder, ExecutableFileName(), now);
+      AutomaticLogFileName(LogFolder(), ExecutableFileName(), now);
   // The dialog opens in LOG beside the program, made again when it is gone.
   std::error_code ec;
   std::filesystem::create_directories(proposed.parent_path(), ec);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/folders.h"
 #include "engine/base/global.h"
 #include "ui/app/qt_text.h"
 #include "ui/errors/error_report_dialog.h"
@@ -20,8 +19,9 @@ std::terminate_handler previousTerminate = nullptr;
 
 ExceptionReportSetup& Setup() {
   static ExceptionReportSetup setup = [] {
+    // The copy's folders are the program's to give (InstallExceptionHandler);
+    // without them the report looks for LOG when it writes one.
     ExceptionReportSetup defaults;
-    defaults.logFolder = Folders::OfThisProgram().Log();
     defaults.executablePath = ExecutablePath();
     return defaults;
   }();

@@ -14,7 +14,8 @@ namespace pexo::ui {
 
 // What the report needs from the program; set once at start.
 struct ExceptionReportSetup {
-  // Where the day's log files go: the copy's LOG.
+  // Where the day's log files go: the copy's LOG; empty: the LOG of the copy
+  // of the running executable, found when a log is written.
   std::filesystem::path logFolder;
   // The executable's full path, its file name ("pexo_oxep") naming the log
   // files; empty means the running executable.

@@ -423,7 +423,8 @@ void MainWindow::createMenus() {
           &MainWindow::aboutRequested);
   connect(MakeItem(program, names::kSettingsAction, QStringLiteral("nastavenia~10")), &QAction::triggered, this,
           &MainWindow::settingsRequested);
-  MakeItem(program, names::kGameTypeManagerAction, QStringLiteral("Manazer typov hier~72"))->setVisible(false);
+  connect(MakeItem(program, names::kGameTypeManagerAction, QStringLiteral("Manazer typov hier~72")),
+          &QAction::triggered, this, &MainWindow::gameTypeEditorRequested);
   connect(MakeItem(program, names::kCheckForUpdatesAction,
                    QStringLiteral("Kontrola aktualnosti verzie programu~81")),
           &QAction::triggered, this, [this] { emit updateCheckRequested(true); });
@@ -625,23 +626,16 @@ void MainWindow::hideSolution() {
 // ---------------------------------------------------------------- game types
 
 void MainWindow::buildGameTypeMenu() {
-  const std::vector<GameTypeItem> items =
+  std::vector<GameTypeItem> items =
       checkedTypes_ ? std::move(*checkedTypes_) : ScanDefinitionFolders(context_.folders.DefinitionFolders());
   checkedTypes_.reset();
-  gameTypes_ = items;
+  gameTypes_ = std::move(items);
   QAction* last = nullptr;
   const GameDefinition* lastRead = nullptr;
   {
     const MenuChangeBatch menus;
-    for (const GameTypeItem& found : items) {
-      QAction* item = gameTypeMenu_->addAction(ToQString(found.name));
-      item->setCheckable(true);
-      // The file in its DEF folder, byte for byte: a folder's name need not be UTF-8.
-      item->setData(QByteArray::fromStdString(found.path.native()));
-      item->setProperty("Tag", found.tag);
-      gameTypeGroup_->addAction(item);
-      connect(item, &QAction::triggered, this, Guarded([this, item] { onGameTypeTriggered(item); }));
-      last = item;
+    for (const GameTypeItem& found : gameTypes_) {
+      last = addGameTypeItem(found);
       lastRead = &found.definition;
     }
   }
@@ -649,6 +643,36 @@ void MainWindow::buildGameTypeMenu() {
     onGameTypeTriggered(last, lastRead);
   else
     message(text_id::NoGameTypes, text_id::NoGameTypesCaption, QMessageBox::Warning);
+}
+
+QAction* MainWindow::addGameTypeItem(const GameTypeItem& found) {
+  QAction* item = gameTypeMenu_->addAction(ToQString(found.name));
+  item->setCheckable(true);
+  // The file in its DEF folder, byte for byte: a folder's name need not be UTF-8.
+  item->setData(QByteArray::fromStdString(found.path.native()));
+  item->setProperty("Tag", found.tag);
+  gameTypeGroup_->addAction(item);
+  connect(item, &QAction::triggered, this, Guarded([this, item] { onGameTypeTriggered(item); }));
+  return item;
+}
+
+void MainWindow::reloadGameTypes() {
+  const QByteArray applied = appliedType_ ? appliedType_->data().toByteArray() : QByteArray();
+  const MenuChangeBatch menus;
+  for (QAction* item : gameTypeGroup_->actions()) {
+    gameTypeGroup_->removeAction(item);
+    gameTypeMenu_->removeAction(item);
+    item->deleteLater();
+  }
+  appliedType_ = nullptr;
+  gameTypes_ = ScanDefinitionFolders(context_.folders.DefinitionFolders());
+  for (const GameTypeItem& found : gameTypes_) {
+    QAction* item = addGameTypeItem(found);
+    if (!applied.isEmpty() && item->data().toByteArray() == applied) {
+      appliedType_ = item;
+      item->setChecked(true);
+    }
+  }
 }
 
 void MainWindow::onGameTypeTriggered(QAction* item, const GameDefinition* scanned) {

@@ -118,6 +118,9 @@ class MainWindow : public QMainWindow {
   void showMove(int code);
   // Takes the settings to play by; the digit highlight is redrawn by them.
   void applySettings(const PlaySettings& settings);
+  // Lists the game types of the DEF folders again (a type was saved by the
+  // editor); the type on the board stays applied and checked.
+  void reloadGameTypes();
 
  signals:
   // What the player asked for that the program answers: the settings, the
@@ -125,6 +128,7 @@ class MainWindow : public QMainWindow {
   void settingsRequested();
   void historyRequested();
   void statisticsRequested();
+  void gameTypeEditorRequested();
   void aboutRequested();
   void helpRequested(int topic);
   void updateCheckRequested(bool fromMenu);
@@ -149,6 +153,8 @@ class MainWindow : public QMainWindow {
   void createTimers();
   void onFirstShown();
   void buildGameTypeMenu();
+  // One item of the game-type menu, at its end.
+  QAction* addGameTypeItem(const GameTypeItem& found);
   void buildLanguageMenu();
 
   void onCellEdited(QLineEdit* cell, const QString& text);

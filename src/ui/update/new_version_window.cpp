@@ -55,7 +55,7 @@ NewVersionWindow::NewVersionWindow(std::function<void(QWidget*)> translate, QWid
   fileDescription_->setReadOnly(true);
   fileDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // No caption on screen: the translation pass gives its name the language's words.
-  fileDescription_->setAccessibleName(QStringLiteral("Popis vybraného súboru~305"));
+  fileDescription_->setAccessibleName(QStringLiteral("Popis vybraného súboru~362"));
 
   versionInfoLabel_ = new QLabel(this);
   versionInfoLabel_->setObjectName(names::kVersionInfoLabel);
