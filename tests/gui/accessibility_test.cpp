@@ -42,6 +42,7 @@
 #include "ui/app/splash_window.h"
 #include "ui/errors/error_report_dialog.h"
 #include "ui/game/board_colours.h"
+#include "ui/gametypes/game_type_editor.h"
 #include "ui/game/main_window.h"
 #include "ui/game/pause_window.h"
 #include "ui/game/shape.h"
@@ -532,6 +533,10 @@ class AccessibilityTest : public QObject {
       update.show();
       found << Unnamed(&update, code + " new version");
       update.reject();
+      GameTypeEditor editor(context_->folders, translate, context_->texts, &main);
+      editor.show();
+      found << Unnamed(&editor, code + " game-type editor");
+      editor.reject();
       SplashWindow splash(context_->texts);
       splash.show();
       found << Unnamed(&splash, code + " splash");

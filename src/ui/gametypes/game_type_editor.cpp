@@ -165,6 +165,8 @@ void GameTypeEditor::createControls() {
   problemList_ = new QListWidget(problems);
   problemList_->setObjectName(names::kProblemList);
   problemList_->setGeometry(8, 20, 368, 78);
+  // A list is not named by its group's title: it says it itself.
+  problemList_->setAccessibleName(problems->title());
   problemList_->setWordWrap(true);
   connect(problemList_, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
     std::vector<int> cells;
