@@ -1,6 +1,6 @@
 // Definition files (.df5): the container check, the cipher, the bounded
 // inflate, the typed record and what a game does with a game type read from
-// a file. The first byte chooses what the rest is, so that mutations also
+// a file, and what the game-type editor reads of it. The first byte chooses what the rest is, so that mutations also
 // reach past the cipher and the compression:
 //   0: a whole file as it lies in DEF;
 //   1: the bzip2 payload, closed with "TM" and enciphered here;
@@ -19,6 +19,7 @@
 #include "fuzz_game.h"
 #include "fuzz_support.h"
 #include "engine/gametypes/game_definition.h"
+#include "engine/gametypes/gametype_design.h"
 #include "engine/gametypes/gametype_source.h"
 
 using namespace pexo;
@@ -75,6 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (recompiled.definition) {
     const CompiledGameType twice = CompileGameTypeSource(DumpGameTypeSource(*recompiled.definition));
     PEXO_FUZZ_CHECK(twice.definition && twice.definition->ToRecord() == recompiled.definition->ToRecord());
+  }
+
+  // The game-type editor opens any file of DEF: a record read into a design
+  // is checked and written back; a design without problems gives a record
+  // that reads back into the same design.
+  if (const std::optional<GameTypeDesign> design = DesignOfDefinition(definition)) {
+    const bool ready = CheckGameTypeDesign(*design, {definition.gameTypeId + 1}).empty();
+    const GameDefinition written = DefinitionOfDesign(*design);
+    if (ready) {
+      const std::optional<GameTypeDesign> back = DesignOfDefinition(written);
+      PEXO_FUZZ_CHECK(back && DefinitionOfDesign(*back).ToRecord() == written.ToRecord());
+    }
   }
 
   fuzz::PlayGameType(definition, static_cast<std::uint32_t>(size), static_cast<int>(size % kDifficultyCount));
