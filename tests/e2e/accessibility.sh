@@ -12,8 +12,9 @@ set -euo pipefail
 program=$(cd "${1:-build/pexo}" && pwd)
 
 # Everything below runs on a session bus that ends with the script.
+# (The bus daemon's complaint that it may not raise its file limit is left out.)
 if [ -z "${PEXO_A11Y_SESSION:-}" ]; then
-  PEXO_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+  PEXO_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep --line-buffered -v "^dbus-daemon\[" >&2)
 fi
 
 shots=$(dirname "$program")/screenshots

@@ -58,8 +58,9 @@ SplashWindow::SplashWindow(std::function<std::string(int)> texts, QWidget* owner
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   // Without a caption on screen the window, its logo and its bar say the
-  // program's name to a screen reader.
-  setWindowTitle(name->text());
+  // program's name to a screen reader. Not as the window's title: the
+  // desktop would list the splash under the main window's name.
+  setAccessibleName(name->text());
   logo->setAccessibleName(name->text());
   progressBar_->setAccessibleName(name->text());
 
