@@ -2,6 +2,7 @@
 // the keyboard and saved gives the record the maker's compiler makes of the
 // same source; a shipped type is never written over; a failed write leaves
 // the old file; the figures of each level come from the second core.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -168,6 +169,11 @@ void GameTypeEditorTest::drawnTypeEqualsTheCompiledSource() {
   tick(control<QRadioButton>(names::kPatternRevealRadio));
   tick(control<QRadioButton>(names::kDrawPatternRadio));
   for (int cell : {13, 31, 33, 35, 53}) click(cell);
+  // A screen reader hears the cursor's cell: its place, its cage, the pattern.
+  const auto spoken = [&] { return QAccessible::queryAccessibleInterface(board)->text(QAccessible::Name); };
+  QCOMPARE(spoken(), QStringLiteral("Riadok 5, stĺpec 3: klietka G, odkrytá vo vzore"));
+  board->setCursorCell(22);
+  QCOMPARE(spoken(), QStringLiteral("Riadok 2, stĺpec 2: mimo klietok"));
   tick(control<QCheckBox>(QStringLiteral("%1%2").arg(names::kLevelBoxPrefix).arg(1)));
   tick(control<QCheckBox>(QStringLiteral("%1%2").arg(names::kLevelBoxPrefix).arg(3)));
   control<QSpinBox>(QStringLiteral("%1%2").arg(names::kLevelCellsPrefix).arg(2))->setValue(5);

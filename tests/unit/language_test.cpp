@@ -371,7 +371,7 @@ TEST(LanguageSource, RefusesWhatWouldNotReadBack) {
 // ---- The shipped language files ----
 
 const char* const kCodes[] = {"svk", "cze", "eng", "deu", "hun", "pol", "ukr"};
-constexpr int kTextCount = 363;
+constexpr int kTextCount = 365;
 
 std::string ReadSource(const char* code) {
   std::ifstream in(std::filesystem::path(PEXO_ASSETS_DIR) / "lang" / (std::string(code) + ".txt"), std::ios::binary);

@@ -291,6 +291,8 @@ inline constexpr int HintCell = 359;
 inline constexpr int Minutes = 360, Progress = 361;
 // The new-version window's box with the description of the chosen file.
 inline constexpr int FileDescription = 362;
+// The game-type editor's board: a cell in no cage, a cell the pattern reveals.
+inline constexpr int EditorNoCage = 363, EditorPatternCell = 364;
 }  // namespace access
 
 }  // namespace text_id

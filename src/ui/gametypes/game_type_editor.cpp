@@ -27,6 +27,7 @@
 #include "engine/gametypes/design_problem_text.h"
 #include "engine/gametypes/gametype_editing.h"
 #include "engine/language/language.h"
+#include "ui/app/accessibility.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
 #include "ui/app/help_popup.h"
@@ -277,6 +278,7 @@ void GameTypeEditor::createBoardSide() {
     changed();
   }));
   connect(board_, &DesignBoard::revealToggled, this, Guarded(this, &GameTypeEditor::onRevealToggled));
+  connect(board_, &DesignBoard::cursorMoved, this, Guarded([this] { refreshSpokenBoard(); }));
 }
 
 void GameTypeEditor::createLevels() {
@@ -370,6 +372,7 @@ void GameTypeEditor::changed() {
   refreshLabelBoxes();
   refreshProblems();
   refreshStatus();
+  refreshSpokenBoard();
   scheduleFigures();
 }
 
@@ -396,6 +399,7 @@ void GameTypeEditor::showDesign() {
   refreshLabelBoxes();
   refreshProblems();
   refreshStatus();
+  refreshSpokenBoard();
   for (int level = 1; level <= kDifficultyLevels; ++level)
     showFigures(level, figures_[static_cast<std::size_t>(level - 1)]);
 }
@@ -451,6 +455,21 @@ void GameTypeEditor::refreshStatus() {
     }
   }
   statusLabel_->setText(status);
+}
+
+void GameTypeEditor::refreshSpokenBoard() {
+  if (!texts_) return;
+  // The board is one control to a screen reader: its name is the cursor's
+  // cell, its row and column, its cage and whether the pattern reveals it.
+  const int cell = board_->cursorCell();
+  const char cage = CageOfCell(design_, cell);
+  std::string holds = cage == kNoCage ? texts_(text_id::access::EditorNoCage)
+                                      : FillPlaceholders(texts_(text_id::editor::CageItem), {std::string(1, cage)});
+  if (design_.patternReveal && design_.pattern[static_cast<std::size_t>(CellIndex(cell))])
+    holds += ", " + texts_(text_id::access::EditorPatternCell);
+  SetSpokenName(board_, ToQString(FillPlaceholders(texts_(text_id::access::Cell),
+                                                   {std::to_string(RowOf(cell)), std::to_string(ColumnOf(cell)), holds})));
+  SetSpokenDescription(board_, text(text_id::editor::KeysHint));
 }
 
 // ---------------------------------------------------------------- drawing

@@ -91,6 +91,8 @@ class GameTypeEditor : public QDialog {
   void refreshLabelBoxes();
   void refreshProblems();
   void refreshStatus();
+  // What a screen reader says of the board: the cursor's cell.
+  void refreshSpokenBoard();
   void scheduleFigures();
   void startFigures();
   void stopFigures();
