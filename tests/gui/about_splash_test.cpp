@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -52,8 +53,17 @@ class AboutSplashTest : public QObject {
 
     catcher_.opened.clear();
     QTest::mouseClick(about.findChild<QLabel*>("Label1"), Qt::LeftButton);
-    OpenWebPage();
+    // From the keyboard: the link takes the focus and Enter opens the page.
+    auto* link = about.findChild<QLabel*>("Label1");
+    QCOMPARE(link->focusPolicy(), Qt::TabFocus);
+    // OK has the first focus, so Enter closes the window as before.
+    about.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(QApplication::focusWidget(), about.findChild<QPushButton*>("OKButton"));
+    QTest::keyClick(link, Qt::Key_Return);
     QCOMPARE(catcher_.opened.size(), 2);
+    OpenWebPage();
+    QCOMPARE(catcher_.opened.size(), 3);
     QCOMPARE(catcher_.opened[0].toString(), QString::fromLatin1(constants::WebPageAddress.data()));
     QCOMPARE(catcher_.opened[0].path(), QStringLiteral("/pexo-oxep"));
   }

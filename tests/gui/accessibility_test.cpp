@@ -367,7 +367,7 @@ class AccessibilityTest : public QObject {
     StatisticsWindow statistics(HistoryFilePath(context_->folders), translate, context_->texts, &main);
     QCOMPARE(order(&statistics), QStringList({"ComboBox1", "ComboBox2", "StringGrid1", "CheckBox1"}));
     AboutWindow about(translate, &main);
-    QCOMPARE(order(&about), QStringList({"OKButton"}));
+    QCOMPARE(order(&about), QStringList({"OKButton", "Label1"}));  // OK, then the web link
     ErrorReportDialog report(&main);
     QCOMPARE(order(&report), QStringList({"OkBtn", "DetailsBtn", "SendBtn", "SaveBtn", "TextMemo"}));
 

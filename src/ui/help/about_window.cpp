@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "ui/app/help_popup.h"
 #include "ui/app/qt_text.h"
 #include "engine/base/version.h"
+#include "ui/game/board_colours.h"
 #include "ui/help/web_page.h"
 #include "ui/app/object_names.h"
 #include "ui/app/widgets.h"
@@ -57,14 +59,22 @@ AboutWindow::AboutWindow(std::function<void(QWidget*)> translate, QWidget* owner
 
   webLinkLabel_ = MakeLabel(panel, names::kWebLinkLabel, ToQString(constants::WebPageAddress), 8, 169);
   webLinkLabel_->setCursor(Qt::PointingHandCursor);
-  webLinkLabel_->setStyleSheet(QStringLiteral("color: #0b4fa8; text-decoration: underline;"));
+  // The link takes the keyboard's focus too (Tab, then Enter or Space), shown
+  // in the yellow of the board's focused cell.
+  webLinkLabel_->setFocusPolicy(Qt::TabFocus);
+  webLinkLabel_->setStyleSheet(QStringLiteral("QLabel { color: #0b4fa8; text-decoration: underline; }"
+                                              "QLabel:focus { background: %1; }")
+                                   .arg(LightBoardColours().focus.name()));
   webLinkLabel_->installEventFilter(this);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = okButton_ = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(names::kOkButton);
   ok->setGeometry(504, 276, 75, 25);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  // Tab goes from OK to the link; OK has the focus when the window opens
+  // (showEvent), so Enter still closes it.
+  QWidget::setTabOrder(ok, webLinkLabel_);
 
   connect(AddHelpPopup(this), &QAction::triggered, this, [this] { emit helpRequested(6); });
 }
@@ -77,6 +87,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
   if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(event);
+  okButton_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -84,6 +95,13 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     onWebLinkClicked();
     return true;
+  }
+  if (watched == webLinkLabel_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      onWebLinkClicked();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

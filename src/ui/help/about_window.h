@@ -30,6 +30,7 @@ class AboutWindow : public QDialog {
   std::function<void(QWidget*)> translate_;
   QLabel* versionLabel_ = nullptr;
   QLabel* webLinkLabel_ = nullptr;
+  QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace pexo::ui
