@@ -6,6 +6,7 @@
 
 #include "engine/base/global.h"
 #include "engine/base/text_codec.h"
+#include "engine/board/aids.h"
 #include "engine/board/board.h"
 #include "engine/board/reveal.h"
 #include "engine/gametypes/definition_scan.h"
@@ -177,12 +178,6 @@ std::vector<int> CageCells(const CageMap& map, char letter) {
   return cells;
 }
 
-std::vector<int> FormulaCells(const std::string& formula) {
-  std::vector<int> cells;
-  for (const std::string& part : Split(formula, "+")) cells.push_back(static_cast<int>(IntOr(part, 0)));
-  return cells;
-}
-
 std::string FormulaOf(const std::vector<int>& cells) {
   std::string out;
   for (int code : cells) {
@@ -317,10 +312,9 @@ std::optional<CageMap> MapOfWalls(const GameDefinition& d) {
   std::set<std::set<int>> summed;
   for (int g = 0; g < kSideCount; ++g)
     for (int k = 0; k < kSideItems; ++k)
-      if (d.sideVisible[g][k]) {
-        const std::vector<int> cells = FormulaCells(d.sideHint[g][k]);
-        summed.insert(std::set<int>(cells.begin(), cells.end()));
-      }
+      if (d.sideVisible[g][k])
+        if (const std::optional<std::vector<int>> cells = ParseFormula(d.sideHint[g][k]))
+          summed.insert(std::set<int>(cells->begin(), cells->end()));
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::vector<char> symbol(static_cast<std::size_t>(count), 0);
   std::size_t next = 0;
@@ -375,12 +369,11 @@ std::optional<GameTypeDesign> DesignOfDefinition(const GameDefinition& d) {
       label.side = g;
       label.item = k;
       label.hidden = !d.sideVisible[g][k];
-      label.cells = FormulaCells(d.sideHint[g][k]);
-      // Cells off the board or named twice were never written by a maker's
-      // tool; such a formula is not read.
+      // A malformed formula, or one naming a cell twice, was never written
+      // by a maker's tool; it is not read.
+      label.cells = ParseFormula(d.sideHint[g][k]).value_or(std::vector<int>{});
       const std::set<int> distinct(label.cells.begin(), label.cells.end());
-      label.readable = distinct.size() == label.cells.size() &&
-                       std::all_of(label.cells.begin(), label.cells.end(), [](int code) { return IsCellCode(code); });
+      label.readable = !label.cells.empty() && distinct.size() == label.cells.size();
       const auto cage = cageOfCells.find(std::set<int>(label.cells.begin(), label.cells.end()));
       if (cage != cageOfCells.end()) {
         label.cage = cage->second;

@@ -39,8 +39,6 @@ std::optional<CageMap> MapOfWalls(const GameDefinition& definition);
 // The cells of `letter` in `map`, in board order.
 std::vector<int> CageCells(const CageMap& map, char letter);
 
-// The cells a formula names ("11+12+21"), as far as they are cell codes.
-std::vector<int> FormulaCells(const std::string& formula);
 // The formula of cells: codes joined by "+".
 std::string FormulaOf(const std::vector<int>& cells);
 

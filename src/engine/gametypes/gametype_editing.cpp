@@ -164,24 +164,35 @@ const std::vector<std::string_view>& ShippedGameTypeFiles() {
   return files;
 }
 
-bool IsShippedGameTypeFile(const Folders& copy, const std::filesystem::path& file) {
-  std::error_code error;
-  const bool inProgramDef = std::filesystem::equivalent(file.parent_path(), copy.Def(), error) ||
-                            file.parent_path().lexically_normal() == copy.Def().lexically_normal();
-  if (!inProgramDef) return false;
-  const std::string name = file.filename().string();
+namespace {
+
+// Whether `name` is a shipped type's file name, letter case aside.
+bool IsShippedName(std::string_view name) {
   return std::any_of(ShippedGameTypeFiles().begin(), ShippedGameTypeFiles().end(),
                      [&](std::string_view shipped) { return SameTextIgnoringCase(shipped, name); });
+}
+
+}  // namespace
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) || a.lexically_normal() == b.lexically_normal();
+}
+
+bool IsShippedGameTypeFile(const Folders& copy, const std::filesystem::path& file) {
+  return SamePath(file.parent_path(), copy.Def()) && IsShippedName(file.filename().string());
+}
+
+bool MayOverwriteGameTypeFile(const Folders& copy, const std::filesystem::path& file) {
+  return SamePath(file.parent_path(), copy.PlayerDef()) && !IsShippedGameTypeFile(copy, file);
 }
 
 std::filesystem::path NewGameTypeFile(const std::filesystem::path& folder, std::string_view name) {
   const std::string stem = FileStem(name);
   for (int n = 1;; ++n) {
     const std::string file = stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".df5";
-    const bool shipped = std::any_of(ShippedGameTypeFiles().begin(), ShippedGameTypeFiles().end(),
-                                     [&](std::string_view s) { return SameTextIgnoringCase(s, file); });
     std::error_code error;
-    if (!shipped && !std::filesystem::exists(folder / file, error) && !error) return folder / file;
+    if (!IsShippedName(file) && !std::filesystem::exists(folder / file, error) && !error) return folder / file;
   }
 }
 

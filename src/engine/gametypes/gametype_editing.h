@@ -56,6 +56,13 @@ const std::vector<std::string_view>& ShippedGameTypeFiles();
 // Whether `file` is one of them in the copy's own DEF folder: such a file is
 // never written over by the editor.
 bool IsShippedGameTypeFile(const Folders& copy, const std::filesystem::path& file);
+// Whether the editor's Save may write over `file`: a type of the player's
+// own DEF that did not come with the program. Any other type is saved into a
+// new file.
+bool MayOverwriteGameTypeFile(const Folders& copy, const std::filesystem::path& file);
+// Whether two paths name the same file or folder: the same one on disk, or,
+// when either is missing, the same path once "." and ".." are resolved.
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // A new file in `folder` for a game type called `name`: the name's letters
 // without accents, in lower case, blanks as "_", then ".df5"; "_2", "_3" ...

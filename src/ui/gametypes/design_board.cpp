@@ -8,6 +8,7 @@
 #include "engine/board/board.h"
 #include "ui/app/fonts.h"
 #include "ui/app/handler_guard.h"
+#include "ui/game/board_colours.h"
 
 namespace pexo::ui {
 
@@ -75,7 +76,9 @@ int DesignBoard::cellAt(const QPoint& point) const {
 
 void DesignBoard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QPalette& colours = palette();
+  // A light sheet on every desktop: the cages' colours are light, and the
+  // board's light colours read on them.
+  const BoardColours& colours = LightBoardColours();
   const CageMap map = design_.cages ? *design_.cages : CageMap{};
   auto cageOf = [&](int cell) { return design_.cages ? map[CellIndex(cell)] : kNoCage; };
 
@@ -83,17 +86,17 @@ void DesignBoard::paintEvent(QPaintEvent*) {
   for (int index = 0; index < kCellCount; ++index) {
     const int cell = CodeOfIndex(index);
     const char letter = cageOf(cell);
-    painter.fillRect(cellRect(cell), letter == kNoCage ? colours.color(QPalette::Base) : CageColour(letter));
+    painter.fillRect(cellRect(cell), letter == kNoCage ? colours.paper : CageColour(letter));
   }
   // Thin lines between all cells.
-  painter.setPen(QPen(colours.color(QPalette::Mid), 1));
+  painter.setPen(QPen(colours.marks, 1));
   for (int k = 0; k <= 5; ++k) {
     painter.drawLine(kMargin + k * kCellSize, kMargin, kMargin + k * kCellSize, kMargin + 5 * kCellSize);
     painter.drawLine(kMargin, kMargin + k * kCellSize, kMargin + 5 * kCellSize, kMargin + k * kCellSize);
   }
   // Walls where neighbouring cells belong to different cages.
   const Walls walls = design_.cages ? WallsOfMap(map) : design_.walls;
-  painter.setPen(QPen(colours.color(QPalette::WindowText), kWallWidth, Qt::SolidLine, Qt::SquareCap));
+  painter.setPen(QPen(colours.lines, kWallWidth, Qt::SolidLine, Qt::SquareCap));
   for (int i = 0; i < kWallLines; ++i)
     for (int c = 1; c <= 5; ++c)
       if (walls.h[i][c - 1]) {
@@ -109,11 +112,11 @@ void DesignBoard::paintEvent(QPaintEvent*) {
 
   // The current cage outlined, the cells of the problems in red.
   if (currentCage_ && !patternMode_) {
-    painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
+    painter.setPen(QPen(colours.highlight, 2));
     for (int index = 0; index < kCellCount; ++index)
       if (cageOf(CodeOfIndex(index)) == currentCage_) painter.drawRect(cellRect(CodeOfIndex(index)).adjusted(4, 4, -5, -5));
   }
-  painter.setPen(QPen(QColor(0xC0, 0x00, 0x00), 3));
+  painter.setPen(QPen(colours.conflict, 3));
   for (int cell : marked_)
     if (IsCellCode(cell)) painter.drawRect(cellRect(cell).adjusted(6, 6, -7, -7));
   // Each cage's letter in its first cell, over the frames; the revealed
@@ -126,12 +129,12 @@ void DesignBoard::paintEvent(QPaintEvent*) {
     const char letter = cageOf(cell);
     if (letter != kNoCage && std::find(named.begin(), named.end(), letter) == named.end()) {
       named.push_back(letter);
-      painter.setPen(colours.color(QPalette::Text));
+      painter.setPen(colours.digit);
       painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString(QChar::fromLatin1(letter)));
     }
     if (design_.patternReveal && design_.pattern[static_cast<std::size_t>(index)]) {
       painter.setPen(Qt::NoPen);
-      painter.setBrush(colours.color(patternMode_ ? QPalette::Text : QPalette::Mid));
+      painter.setBrush(patternMode_ ? colours.digit : colours.revealed);
       const QPoint centre = cellRect(cell).center();
       painter.drawEllipse(centre, 7, 7);
       painter.setBrush(Qt::NoBrush);
@@ -139,7 +142,7 @@ void DesignBoard::paintEvent(QPaintEvent*) {
   }
   // The keyboard's cursor, while the board has the focus.
   if (hasFocus()) {
-    painter.setPen(QPen(colours.color(QPalette::Text), 2, Qt::DashLine));
+    painter.setPen(QPen(colours.digit, 2, Qt::DashLine));
     painter.drawRect(cellRect(cursor_).adjusted(2, 2, -3, -3));
   }
 }

@@ -23,7 +23,8 @@ class DesignBoard : public QWidget {
   void setDesign(const GameTypeDesign& design);
   // The cells to mark in red.
   void setMarked(std::vector<int> cells);
-  // The cage cells are added to: its cells are outlined.
+  // The cage cells are added to: its cells are outlined (not while the
+  // pattern is drawn).
   void setCurrentCage(char letter);
   // In pattern mode a click or the space bar reveals or hides a cell.
   void setPatternMode(bool on);

@@ -85,12 +85,6 @@ constexpr std::array<char, kSideCount> kSideLetters = {'L', 'R', 'T', 'B'};
 // The figures are counted once the player has stopped drawing for this long.
 constexpr int kFiguresDelay = 150;
 
-std::filesystem::path Normal(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? path.lexically_normal() : canonical;
-}
-
 }  // namespace
 
 GameTypeEditor::GameTypeEditor(Folders folders, std::function<void(QWidget*)> translate, TextLookup texts,
@@ -256,10 +250,8 @@ void GameTypeEditor::createBoardSide() {
   drawPatternRadio_->setObjectName(names::kDrawPatternRadio);
   drawPatternRadio_->setGeometry(172, 342, 166, 18);
   drawCagesRadio_->setChecked(true);
-  connect(drawPatternRadio_, &QRadioButton::toggled, this, Guarded([this](bool on) {
-    board_->setPatternMode(on);
-    board_->setCurrentCage(on ? 0 : currentCage_);
-  }));
+  connect(drawPatternRadio_, &QRadioButton::toggled, this,
+          Guarded([this](bool on) { board_->setPatternMode(on); }));
 
   auto* keys = new QLabel(QStringLiteral("Šípky: pohyb · Medzerník: pridať do klietky · N: nová klietka · Delete: odobrať~315"), this);
   keys->setObjectName(names::kKeysLabel);
@@ -366,20 +358,21 @@ bool GameTypeEditor::openFile(const std::filesystem::path& path) {
 void GameTypeEditor::changed() {
   modified_ = true;
   savedNote_.clear();
+  refreshDerived();
+  scheduleFigures();
+}
+
+void GameTypeEditor::refreshDerived() {
   problems_ = CheckGameTypeDesign(design_, otherIds());
   board_->setDesign(design_);
-  board_->setCurrentCage(board_->patternMode() ? 0 : currentCage_);
+  board_->setCurrentCage(currentCage_);
   refreshLabelBoxes();
   refreshProblems();
   refreshStatus();
   refreshSpokenBoard();
-  scheduleFigures();
 }
 
 void GameTypeEditor::showDesign() {
-  problems_ = CheckGameTypeDesign(design_, otherIds());
-  board_->setDesign(design_);
-  board_->setCurrentCage(currentCage_);
   nameEdit_->setText(ToQString(design_.name));
   idEdit_->setText(QString::number(design_.id));
   diagonal1Box_->setChecked(design_.diagonal1);
@@ -396,10 +389,7 @@ void GameTypeEditor::showDesign() {
     if (cells[i] > 0) levelCells_[i]->setValue(cells[i]);
     levelCells_[i]->setEnabled(cells[i] > 0);
   }
-  refreshLabelBoxes();
-  refreshProblems();
-  refreshStatus();
-  refreshSpokenBoard();
+  refreshDerived();
   for (int level = 1; level <= kDifficultyLevels; ++level)
     showFigures(level, figures_[static_cast<std::size_t>(level - 1)]);
 }
@@ -451,7 +441,7 @@ void GameTypeEditor::refreshStatus() {
       status = text(text_id::editor::NewTypeStatus);
     } else {
       const QString name = QString::fromStdString(file_->filename().string());
-      status = filled(canOverwrite(*file_) ? text_id::editor::FileStatus : text_id::editor::ShippedStatus, name);
+      status = filled(MayOverwriteGameTypeFile(folders_, *file_) ? text_id::editor::FileStatus : text_id::editor::ShippedStatus, name);
     }
   }
   statusLabel_->setText(status);
@@ -635,13 +625,10 @@ std::vector<std::int64_t> GameTypeEditor::allIds() const {
 std::vector<std::int64_t> GameTypeEditor::otherIds() const {
   std::vector<std::int64_t> ids;
   for (const GameTypeItem& type : types_)
-    if (!file_ || Normal(type.path) != Normal(*file_)) ids.push_back(type.definition.gameTypeId);
+    if (!file_ || !SamePath(type.path, *file_)) ids.push_back(type.definition.gameTypeId);
   return ids;
 }
 
-bool GameTypeEditor::canOverwrite(const std::filesystem::path& file) const {
-  return Normal(file.parent_path()) == Normal(folders_.PlayerDef()) && !IsShippedGameTypeFile(folders_, file);
-}
 
 void GameTypeEditor::fillOpenMenu() {
   listTypes();
@@ -658,7 +645,7 @@ void GameTypeEditor::fillOpenMenu() {
 
 std::optional<std::filesystem::path> GameTypeEditor::save() {
   listTypes();
-  if (file_ && canOverwrite(*file_)) return writeTo(*file_, design_, otherIds());
+  if (file_ && MayOverwriteGameTypeFile(folders_, *file_)) return writeTo(*file_, design_, otherIds());
   // A type of the program's own (or one never saved) goes into a new file;
   // its number stays unless another type has it.
   const std::vector<std::int64_t> ids = allIds();

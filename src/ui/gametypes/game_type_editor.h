@@ -88,6 +88,9 @@ class GameTypeEditor : public QDialog {
   void changed();
   // Shows the design in every control without counting it as a change.
   void showDesign();
+  // What follows from the design: its problems, the board, the label boxes,
+  // the list, the status line and the board's spoken name.
+  void refreshDerived();
   void refreshLabelBoxes();
   void refreshProblems();
   void refreshStatus();
@@ -110,7 +113,6 @@ class GameTypeEditor : public QDialog {
   void listTypes();
   std::vector<std::int64_t> allIds() const;
   std::vector<std::int64_t> otherIds() const;
-  bool canOverwrite(const std::filesystem::path& file) const;
   // Writes `design` into `file` when it has no problem against `otherIds`,
   // and makes it the editor's; the old file is intact when the write fails.
   std::optional<std::filesystem::path> writeTo(const std::filesystem::path& file, const GameTypeDesign& design,
